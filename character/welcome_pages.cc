@@ -1,0 +1,3 @@
+#include "character/welcome_pages.h"
+
+void ShowWelcomePages(Console& console) { (void)console; }

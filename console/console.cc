@@ -1,0 +1,153 @@
+#include "console/console.h"
+
+#include "console/exit_code.h"
+
+namespace {
+
+// The escape sequences written to a smart screen, all of them:
+constexpr std::string_view kCursorHome = "\x1b[H";  // cursor to the top-left corner
+constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
+// What the echo of line input writes:
+constexpr std::string_view kEraseLastColumn = "\b \b";  // back one column, blank it, back again
+
+bool IsBlank(char c) { return c == ' '; }
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+// Printable ASCII and every byte of a UTF-8 character; control characters are not text.
+bool IsTextByte(int key) { return (key >= 0x20 && key < 0x7f) || (key >= 0x80 && key <= 0xff); }
+
+[[noreturn]] void Fail(const IoResult& result, int failedExitCode) {
+  switch (result.status) {
+    case IoStatus::kEnd: throw ConsoleFailure(kExitInputEnded, 0);
+    case IoStatus::kInterrupted: throw ConsoleFailure(kExitSignalBase + result.detail, result.detail);
+    default: throw ConsoleFailure(failedExitCode, result.detail);
+  }
+}
+
+// The length of the first max bytes of a text, shortened so that no UTF-8 character is cut.
+std::size_t CutWithoutSplitting(const char* text, std::size_t length, std::size_t max) {
+  if (length <= max) return length;
+  std::size_t cut = max;
+  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
+  return cut;
+}
+
+// Parses an optional sign and decimal digits that make up the whole of word.
+std::optional<std::int16_t> ParseNumber(std::string_view word) {
+  bool negative = false;
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) {
+    negative = word.front() == '-';
+    word.remove_prefix(1);
+  }
+  if (word.empty()) return std::nullopt;
+  long value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+bool Console::ScreenSink::write(std::string_view bytes) {
+  IoResult result = device_.write(bytes);
+  if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
+  return true;
+}
+
+Console::Console(ConsoleDevice& device)
+    : device_(device), keys_(device), sink_(device), screen_(sink_) {}
+
+void Console::clearScreen() {
+  if (!device_.isSmart()) return;
+  sink_.write(kCursorHome);
+  sink_.write(kEraseScreen);
+}
+
+int Console::readKey() {
+  int key = 0;
+  IoResult result = keys_.readKey(key);
+  if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
+  if (device_.isInteractive() && key == key::kEndOfInput) throw ConsoleFailure(kExitInputEnded, 0);
+  return key;
+}
+
+void Console::echo(std::string_view bytes) {
+  if (device_.isInteractive()) sink_.write(bytes);
+}
+
+void Console::typeLine(TypedLine& line) {
+  line.length = 0;
+  line.overflowed = false;
+  for (;;) {
+    int key = 0;
+    IoResult result = keys_.readKey(key);
+    if (result.status == IoStatus::kEnd && !device_.isInteractive() &&
+        (line.length > 0 || line.overflowed)) {
+      break;  // the input's last line has no line end: it still counts as a line
+    }
+    if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
+
+    if (key == key::kLineFeed || key == key::kCarriageReturn) break;
+    if (!device_.isInteractive()) {
+      // Piped input is taken as it comes: no echo and no editing keys.
+      if (!IsTextByte(key)) continue;
+    } else if (key == key::kEndOfInput) {
+      if (line.length == 0 && !line.overflowed) throw ConsoleFailure(kExitInputEnded, 0);
+      continue;
+    } else if (key == key::kDelete || key == key::kBackspaceCtrlH) {
+      if (line.overflowed) continue;  // what was typed past the capacity is gone already
+      if (line.length == 0) continue;
+      while (line.length > 1 && IsUtf8Continuation(line.bytes[line.length - 1])) --line.length;
+      --line.length;
+      echo(kEraseLastColumn);
+      continue;
+    } else if (key == key::kKillLine) {
+      while (line.length > 0) {
+        if (!IsUtf8Continuation(line.bytes[--line.length])) echo(kEraseLastColumn);
+      }
+      line.overflowed = false;
+      continue;
+    } else if (!IsTextByte(key)) {
+      continue;  // other control characters and special keys are not part of a line
+    }
+    if (line.length == kLineCapacity) {
+      line.overflowed = true;
+      continue;
+    }
+    line.bytes[line.length++] = static_cast<char>(key);
+    const char typed = static_cast<char>(key);
+    echo(std::string_view(&typed, 1));
+  }
+  // The cursor goes to the next line whether or not the typing was echoed, so that the
+  // screen keeps its layout when the keyboard is a pipe.
+  screen_.endLine();
+}
+
+std::size_t Console::readLine(char* buffer, std::size_t max) {
+  TypedLine line;
+  typeLine(line);
+  const std::size_t kept = CutWithoutSplitting(line.bytes, line.length, max);
+  for (std::size_t i = 0; i < kept; ++i) buffer[i] = line.bytes[i];
+  return kept;
+}
+
+std::optional<std::int16_t> Console::readNumber() {
+  for (;;) {
+    TypedLine line;
+    typeLine(line);
+    std::string_view text(line.bytes, line.length);
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start])) ++start;
+    if (start == text.size() && !line.overflowed) continue;  // an empty line: keep waiting
+    std::size_t end = start;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    if (end == text.size() && line.overflowed) return std::nullopt;  // the word goes on unseen
+    return ParseNumber(text.substr(start, end - start));
+  }
+}
+
+void Console::waitForKey() { readKey(); }

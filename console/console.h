@@ -1,0 +1,71 @@
+#pragma once
+// The console of the run: the `screen` channel and the keyboard operations, over a
+// ConsoleDevice. Every operation throws ConsoleFailure when the keyboard input ends or fails,
+// the screen cannot be written, or a stop signal has come.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "console/bounded_text.h"
+#include "console/console_device.h"
+#include "console/key_reader.h"
+#include "console/text_channel.h"
+
+class Console {
+ public:
+  explicit Console(ConsoleDevice& device);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  TextChannel& screen() { return screen_; }
+
+  // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
+  void clearScreen();
+
+  // Reads a line ended by Enter and keeps its first max bytes, blanks and case as typed; the
+  // rest of the line is discarded and the cursor stands at the start of the next line.
+  // Control characters are dropped, and the cut never splits a UTF-8 character.
+  template <std::size_t N>
+  void readLine(BoundedText<N>& line) {
+    char bytes[N];
+    line.assign({bytes, readLine(bytes, N)});
+  }
+  std::size_t readLine(char* buffer, std::size_t max);
+
+  // Skips empty and all-blank lines, then reads the first word of the next line: an optional
+  // sign and decimal digits from -32768 to 32767. Anything else gives no value (the caller asks
+  // again). The rest of the line is discarded.
+  std::optional<std::int16_t> readNumber();
+
+  // Waits for one key and consumes it, without echo.
+  void waitForKey();
+
+ private:
+  // The longest line kept while it is typed; typing beyond it is discarded.
+  static constexpr std::size_t kLineCapacity = 255;
+
+  struct TypedLine {
+    char bytes[kLineCapacity];
+    std::size_t length;
+    bool overflowed;  // more was typed than kLineCapacity
+  };
+
+  class ScreenSink final : public ByteSink {
+   public:
+    explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
+    bool write(std::string_view bytes) override;  // throws ConsoleFailure instead of failing
+
+   private:
+    ConsoleDevice& device_;
+  };
+
+  void typeLine(TypedLine& line);
+  int readKey();
+  void echo(std::string_view bytes);
+
+  ConsoleDevice& device_;
+  KeyReader keys_;
+  ScreenSink sink_;
+  TextChannel screen_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The bytes of the keyboard and the screen. Abstract so that a test can stand in for the
+// terminal (tests' FakeConsoleDevice); the program uses PosixTerminal.
+
+#include <string_view>
+
+enum class IoStatus {
+  kOk,
+  kTimeout,      // no byte came within the time asked for
+  kEnd,          // the input has ended
+  kFailed,       // the system refused; detail is errno
+  kInterrupted,  // a stop signal came; detail is its number
+};
+
+struct IoResult {
+  IoStatus status;
+  int detail = 0;
+};
+
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+  // One byte of keyboard input. timeoutMs < 0 waits as long as it takes.
+  virtual IoResult readByte(int timeoutMs, unsigned char& byte) = 0;
+  // All of bytes to the screen, or the reason why not.
+  virtual IoResult write(std::string_view bytes) = 0;
+  // The keyboard is a terminal in the program's own mode: typed keys are not echoed by the
+  // system, so line input echoes them itself, and Ctrl-D means end of input.
+  virtual bool isInteractive() const = 0;
+  // The screen understands the escape sequences for clearing it.
+  virtual bool isSmart() const = 0;
+};

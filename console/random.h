@@ -1,0 +1,30 @@
+#pragma once
+// The run's one random generator. Random is abstract only so that tests can script the draws;
+// the program uses LinearCongruentialRandom, seeded once from the clock.
+
+#include <cstdint>
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  // A whole number from 0 to n - 1; n is at least 1.
+  virtual int RandomBelow(int n) = 0;
+};
+
+// state := state * 134775813 + 1 (mod 2^32); a draw is the upper 16 bits of the new state,
+// modulo n.
+class LinearCongruentialRandom final : public Random {
+ public:
+  explicit LinearCongruentialRandom(std::uint32_t state = 0) : state_(state) {}
+
+  int RandomBelow(int n) override;
+
+  std::uint32_t state() const { return state_; }
+  void seed(std::uint32_t state) { state_ = state; }
+
+ private:
+  std::uint32_t state_;
+};
+
+// Seeds from the local time of day: hundredths of a second since midnight.
+void SeedRandomFromClock(LinearCongruentialRandom& random);

@@ -1,0 +1,45 @@
+#pragma once
+// A sequential text stream with the field-width rules of both sheets; `screen` and `printer`
+// are its two instances. Every operation hands its bytes on at once and reports failure.
+
+#include <cstddef>
+#include <string_view>
+
+// Where a channel's bytes go. Abstract so that the screen, the printer device and the test
+// fakes can each take them.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes all of bytes, or returns false and leaves the reason for the owner to report.
+  virtual bool write(std::string_view bytes) = 0;
+};
+
+class TextChannel {
+ public:
+  explicit TextChannel(ByteSink& sink) : sink_(sink) {}
+  TextChannel(const TextChannel&) = delete;
+  TextChannel& operator=(const TextChannel&) = delete;
+
+  // Each writes its value right-aligned in a field of `width` columns, blanks on the left;
+  // a width not above the value's length writes the value alone. All return false once
+  // any write of the channel has failed (see failed()).
+  bool writeText(std::string_view text, int width = 0);
+  bool writeNumber(long value, int width = 0);
+  bool writeChar(char character, int width = 0);
+  // Carriage return and line feed.
+  bool endLine();
+
+  // True from the first failed write until resetFailure().
+  bool failed() const { return failed_; }
+  void resetFailure() { failed_ = false; }
+  // True when nothing has been written yet or the last thing written was a line end.
+  bool atLineStart() const { return atLineStart_; }
+
+ private:
+  bool writePadded(std::string_view value, int width);
+  bool send(std::string_view bytes);
+
+  ByteSink& sink_;
+  bool failed_ = false;
+  bool atLineStart_ = true;
+};

@@ -1,0 +1,6 @@
+#include "rules/combat_values.h"
+
+void RollCombatValues(CharacterRecord& record, Random& random) {
+  (void)record;
+  (void)random;
+}

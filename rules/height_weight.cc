@@ -1,0 +1,6 @@
+#include "rules/height_weight.h"
+
+void RollHeightAndWeight(CharacterRecord& record, Random& random) {
+  (void)record;
+  (void)random;
+}

@@ -1,0 +1,6 @@
+#include "sheet/printed_sheet.h"
+
+void PrintCharacterSheet(CharacterRecord character, TextChannel& printer) {
+  (void)character;
+  (void)printer;
+}

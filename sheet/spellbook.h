@@ -1,0 +1,21 @@
+#pragma once
+// The Magic-User's and Illusionist's spellbook (six different spells besides Read Magic) and
+// spell points, stored in the record's tail and written as lines of the screen sheet.
+
+#include <span>
+#include <string_view>
+
+#include "character/record.h"
+#include "console/random.h"
+#include "console/text_channel.h"
+
+extern const std::span<const std::string_view> MagicUserSpells;
+extern const std::span<const std::string_view> IllusionistSpells;
+
+// Draws six different spells from spells, stores them as spellbook entries 1 to 6 and writes
+// the spellbook lines.
+void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
+                   TextChannel& screen, Random& random);
+
+// Sets spellPoints from intelligence (4 to 7) and writes the spell points line.
+void SetSpellPoints(CharacterRecord& record, TextChannel& screen);

@@ -1,0 +1,236 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/exit_code.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string ReadLineFrom(std::string_view typed, bool interactive = true) {
+  FakeConsoleDevice device(interactive);
+  device.type(typed);
+  Console console(device);
+  BoundedText<20> line;
+  console.readLine(line);
+  return std::string(line.view());
+}
+
+// The exit code of the ConsoleFailure that body throws, or -1 when it throws none.
+template <typename Body>
+int FailureCode(Body body) {
+  try {
+    body();
+  } catch (const ConsoleFailure& failure) {
+    return failure.exitCode();
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"short", "Bob\n", "Bob"},
+      {"blanks and case kept", "  Sir Bob  \n", "  Sir Bob  "},
+      {"cut to 20", "abcdefghijklmnopqrstuvwxy\n", "abcdefghijklmnopqrst"},
+      {"empty line", "\n", ""},
+      {"carriage return ends a line", "Bob\r", "Bob"},
+      {"backspace edits", "Bpx\x7f\x7fob\n", "Bob"},
+      {"ctrl-h edits", "Box\bb\n", "Bob"},
+      {"backspace on empty line", "\x7f\x7f" "A\n", "A"},
+      {"ctrl-u kills the line", "junk\x15" "Bob\n", "Bob"},
+      {"control characters dropped", std::string("B\0o\x01\x1b[Ab\n", 9), "Bob"},
+      {"arrow keys are not text", "\x1b[DBob\x1b[C\n", "Bob"},
+      {"utf-8 kept", "Zo\xc3\xab\n", "Zo\xc3\xab"},
+      {"backspace removes a whole utf-8 character", "Zo\xc3\xab\x7f" "e\n", "Zoe"},
+      {"cut never splits a character", std::string(19, 'a') + "\xc3\xab\n", std::string(19, 'a')},
+      {"edit after typing past 20", std::string(25, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f\n",
+       std::string(19, 'x')},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    EXPECT_EQ(ReadLineFrom(row.typed), row.kept);
+  }
+}
+
+TEST(ConsoleReadLine, EchoesTypingAndEndsTheLine) {
+  FakeConsoleDevice device;
+  device.type("Bx\x7fob\n");
+  Console console(device);
+  BoundedText<20> line;
+  console.readLine(line);
+  EXPECT_EQ(device.output(), "Bx\b \bob\r\n");
+  EXPECT_TRUE(console.screen().atLineStart());
+}
+
+TEST(ConsoleReadLine, PipedInputIsNotEchoedButKeepsTheLayout) {
+  FakeConsoleDevice device(/*interactive=*/false);
+  device.type("Bob\r\nAl\n");
+  Console console(device);
+  BoundedText<20> line;
+  console.readLine(line);
+  EXPECT_EQ(line, "Bob");
+  console.readLine(line);
+  EXPECT_EQ(line, "Al") << "CR LF is one line end";
+  EXPECT_EQ(device.output(), "\r\n\r\n");
+}
+
+TEST(ConsoleReadLine, HugeLineIsReadSafelyAndTheNextLineIsIntact) {
+  FakeConsoleDevice device(/*interactive=*/false);
+  std::string huge(100 * 1024, 'z');
+  huge[5] = '\0';
+  huge[6] = static_cast<char>(0xff);
+  device.type(huge + "\nnext\n");
+  Console console(device);
+  BoundedText<1> answer;
+  console.readLine(answer);
+  EXPECT_EQ(answer, "z");
+  BoundedText<20> line;
+  console.readLine(line);
+  EXPECT_EQ(line, "next");
+}
+
+TEST(ConsoleReadLine, EndOfInputIsAConsoleFailure) {
+  EXPECT_EQ(FailureCode([] { ReadLineFrom(""); }), kExitInputEnded);
+  EXPECT_EQ(FailureCode([] { ReadLineFrom("\x04"); }), kExitInputEnded) << "Ctrl-D, empty line";
+  EXPECT_EQ(ReadLineFrom("ab\x04" "c\n"), "abc") << "Ctrl-D inside a line does nothing";
+  EXPECT_EQ(ReadLineFrom("last", /*interactive=*/false), "last")
+      << "a piped last line without line end still counts";
+  EXPECT_EQ(FailureCode([] { ReadLineFrom("", false); }), kExitInputEnded);
+}
+
+TEST(ConsoleReadNumber, AcceptsOnlyASignedDecimalWordInRange) {
+  struct Case {
+    std::string typed;
+    bool valid;
+    int value;
+  };
+  const Case cases[] = {
+      {"5\n", true, 5},
+      {"  12  \n", true, 12},
+      {"5 abc\n", true, 5},
+      {"3 abc\n", true, 3},
+      {"-3\n", true, -3},
+      {"+7\n", true, 7},
+      {"0\n", true, 0},
+      {"007\n", true, 7},
+      {"32767\n", true, 32767},
+      {"-32768\n", true, -32768},
+      {"32768\n", false, 0},
+      {"-32769\n", false, 0},
+      {"99999\n", false, 0},
+      {"abc\n", false, 0},
+      {"5abc\n", false, 0},
+      {"+\n", false, 0},
+      {"-\n", false, 0},
+      {"1.5\n", false, 0},
+      {"\n\n   \n4\n", true, 4},
+      {std::string(1000, '1') + "\n", false, 0},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.typed.substr(0, 20));
+    FakeConsoleDevice device;
+    device.type(row.typed);
+    Console console(device);
+    const std::optional<std::int16_t> number = console.readNumber();
+    ASSERT_EQ(number.has_value(), row.valid);
+    if (row.valid) {
+      EXPECT_EQ(*number, row.value);
+    }
+    EXPECT_EQ(device.unread(), 0u) << "the rest of the line is discarded";
+  }
+}
+
+TEST(ConsoleReadNumber, EmptyLinesOnlyMoveTheCursorDown) {
+  FakeConsoleDevice device;
+  device.type("\n  \n7\n");
+  Console console(device);
+  EXPECT_EQ(console.readNumber(), 7);
+  EXPECT_EQ(device.output(), "\r\n  \r\n7\r\n");
+  EXPECT_EQ(FailureCode([&] { console.readNumber(); }), kExitInputEnded)
+      << "end of input never makes the read spin";
+}
+
+TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
+  struct Case {
+    const char* note;
+    std::string keys;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"letter", "ab", "b"},
+      {"enter", "\nb", "b"},
+      {"arrow is one key", "\x1b[Ab", "b"},
+      {"ss3 arrow", "\x1bOBb", "b"},
+      {"function key with parameters", "\x1b[15~b", "b"},
+      {"alt-x: escape, then x", "\x1bxb", "xb"},
+      {"utf-8 lead byte", "\xc3" "b", "b"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    FakeConsoleDevice device;
+    device.type(row.keys + "\n");
+    Console console(device);
+    console.waitForKey();
+    EXPECT_EQ(device.output(), "") << "no echo";
+    BoundedText<20> rest;
+    console.readLine(rest);
+    EXPECT_EQ(rest, row.left) << "nothing of the key is left for the next read";
+  }
+}
+
+TEST(ConsoleWaitForKey, LoneEscapeEndsAfterAPause) {
+  FakeConsoleDevice device;
+  device.type("\x1b").pause().type("[A");
+  Console console(device);
+  console.waitForKey();
+  EXPECT_EQ(device.unread(), 2u) << "the bytes after the pause are the next keys";
+}
+
+TEST(ConsoleWaitForKey, EndOfInputAndCtrlDFail) {
+  EXPECT_EQ(FailureCode([] {
+              FakeConsoleDevice device;
+              Console console(device);
+              console.waitForKey();
+            }),
+            kExitInputEnded);
+  EXPECT_EQ(FailureCode([] {
+              FakeConsoleDevice device;
+              device.type("\x04");
+              Console console(device);
+              console.waitForKey();
+            }),
+            kExitInputEnded);
+}
+
+TEST(ConsoleScreen, ClearsOnlyASmartScreenAndFailsOnWriteErrors) {
+  FakeConsoleDevice smart;
+  Console onSmart(smart);
+  onSmart.clearScreen();
+  EXPECT_EQ(smart.output(), FakeConsoleDevice::kClear);
+
+  FakeConsoleDevice plain(/*interactive=*/false, /*smart=*/false);
+  Console onPlain(plain);
+  onPlain.clearScreen();
+  EXPECT_EQ(plain.output(), "") << "no escape sequences where the screen is not a terminal";
+
+  plain.failWrites(EPIPE);
+  EXPECT_EQ(FailureCode([&] { onPlain.screen().writeText("x"); }), kExitOutputFailed);
+}
+
+TEST(ConsoleFailureMessage, StatesTheCode) {
+  char line[200];
+  FormatConsoleFailure(ConsoleFailure(kExitInputEnded, 0), line, sizeof line);
+  EXPECT_STREQ(line, "dicewright: console failure 2: the keyboard input ended");
+  FormatConsoleFailure(ConsoleFailure(kExitOutputFailed, EPIPE), line, sizeof line);
+  EXPECT_STREQ(line, "dicewright: console failure 4: writing the screen failed (Broken pipe)");
+}

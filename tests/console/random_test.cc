@@ -1,0 +1,37 @@
+#include "console/random.h"
+
+#include <gtest/gtest.h>
+
+TEST(LinearCongruentialRandom, FirstDrawsFollowTheFormula) {
+  // From state 0: 0x00000001, 0x08088406, 0xdc6dac1f, 0x33dc589c; the draw is the upper
+  // 16 bits (0, 2056, 56429, 13276) modulo n.
+  LinearCongruentialRandom random(0);
+  EXPECT_EQ(random.RandomBelow(100), 0);
+  EXPECT_EQ(random.RandomBelow(100), 56);
+  EXPECT_EQ(random.RandomBelow(6), 5);
+  EXPECT_EQ(random.RandomBelow(32768), 13276);
+  EXPECT_EQ(random.state(), 0x33dc589cu);
+}
+
+TEST(LinearCongruentialRandom, SameSeedSameRunAndBothEndsReached) {
+  LinearCongruentialRandom first(123456789);
+  LinearCongruentialRandom second(123456789);
+  bool sawZero = false;
+  bool sawFive = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int draw = first.RandomBelow(6);
+    ASSERT_EQ(draw, second.RandomBelow(6));
+    ASSERT_GE(draw, 0);
+    ASSERT_LT(draw, 6);
+    sawZero |= draw == 0;
+    sawFive |= draw == 5;
+  }
+  EXPECT_TRUE(sawZero);
+  EXPECT_TRUE(sawFive);
+}
+
+TEST(LinearCongruentialRandom, SeedFromClockSetsHundredthsOfTheDay) {
+  LinearCongruentialRandom random(0xffffffffu);
+  SeedRandomFromClock(random);
+  EXPECT_LT(random.state(), 24u * 60 * 60 * 100) << "hours, minutes, seconds and hundredths";
+}

@@ -1,0 +1,91 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
+    : interactive_(interactive), smart_(smart) {
+  // Large enough that recording a run does not reallocate while the program runs.
+  output_.reserve(1 << 20);
+}
+
+FakeConsoleDevice& FakeConsoleDevice::type(std::string_view bytes) {
+  input_.push_back({std::string(bytes), false});
+  return *this;
+}
+
+FakeConsoleDevice& FakeConsoleDevice::pause() {
+  input_.push_back({std::string(), true});
+  return *this;
+}
+
+IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
+  while (inputIndex_ < input_.size()) {
+    const Input& next = input_[inputIndex_];
+    if (next.isPause) {
+      ++inputIndex_;
+      if (timeoutMs >= 0) return {IoStatus::kTimeout};
+      continue;  // a wait without a time limit outlasts any pause
+    }
+    if (byteIndex_ < next.bytes.size()) {
+      byte = static_cast<unsigned char>(next.bytes[byteIndex_++]);
+      return {IoStatus::kOk};
+    }
+    ++inputIndex_;
+    byteIndex_ = 0;
+  }
+  return {IoStatus::kEnd};
+}
+
+IoResult FakeConsoleDevice::write(std::string_view bytes) {
+  if (writeError_ != 0) return {IoStatus::kFailed, writeError_};
+  output_.append(bytes);
+  return {IoStatus::kOk};
+}
+
+std::size_t FakeConsoleDevice::unread() const {
+  std::size_t count = 0;
+  for (std::size_t i = inputIndex_; i < input_.size(); ++i) {
+    count += input_[i].bytes.size() - (i == inputIndex_ ? byteIndex_ : 0);
+  }
+  return count;
+}
+
+int ScriptedRandom::RandomBelow(int n) {
+  bounds_.push_back(n);
+  if (next_ >= draws_.size()) {
+    ADD_FAILURE() << "draw " << next_ + 1 << " asked for, only " << draws_.size() << " scripted";
+    return 0;
+  }
+  const int draw = draws_[next_++];
+  if (draw < 0 || draw >= n) {
+    ADD_FAILURE() << "scripted draw " << draw << " is outside 0.." << n - 1 << " (draw " << next_
+                  << ")";
+    return 0;
+  }
+  return draw;
+}
+
+std::string_view AfterLastClear(std::string_view screen) {
+  const std::size_t at = screen.rfind(FakeConsoleDevice::kClear);
+  return at == std::string_view::npos ? screen : screen.substr(at + FakeConsoleDevice::kClear.size());
+}
+
+std::vector<std::string> SplitLines(std::string_view screen) {
+  std::vector<std::string> lines;
+  while (!screen.empty()) {
+    const std::size_t end = screen.find("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(screen);
+      break;
+    }
+    lines.emplace_back(screen.substr(0, end));
+    screen.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Fakes and helpers shared by the tests: a console device that is fed keystrokes and records
+// the screen, a random source that plays back given draws, and screen-reading helpers.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.h"
+#include "console/random.h"
+#include "console/text_channel.h"
+
+// Keyboard bytes in, screen bytes out. By default it behaves like the program's terminal mode
+// (echo done by the program, Ctrl-D ends input, escape sequences understood); when the queued
+// input runs out, reads report end of input.
+class FakeConsoleDevice final : public ConsoleDevice {
+ public:
+  // The escape sequences that a smart screen gets for clearing it.
+  static constexpr std::string_view kClear = "\x1b[H\x1b[2J";
+
+  explicit FakeConsoleDevice(bool interactive = true, bool smart = true);
+
+  // Queues keyboard bytes.
+  FakeConsoleDevice& type(std::string_view bytes);
+  // Queues a pause longer than any wait for the rest of an escape sequence.
+  FakeConsoleDevice& pause();
+  // From now on, every screen write fails with errorNumber.
+  void failWrites(int errorNumber) { writeError_ = errorNumber; }
+
+  IoResult readByte(int timeoutMs, unsigned char& byte) override;
+  IoResult write(std::string_view bytes) override;
+  bool isInteractive() const override { return interactive_; }
+  bool isSmart() const override { return smart_; }
+
+  const std::string& output() const { return output_; }
+  // Keyboard bytes not read yet.
+  std::size_t unread() const;
+  void clearOutput() { output_.clear(); }
+
+ private:
+  struct Input {
+    std::string bytes;
+    bool isPause;
+  };
+  std::vector<Input> input_;
+  std::size_t inputIndex_ = 0;
+  std::size_t byteIndex_ = 0;
+  std::string output_;
+  int writeError_ = 0;
+  bool interactive_;
+  bool smart_;
+};
+
+// Plays back the given draws; a draw outside 0..n-1 or past the end fails the test.
+class ScriptedRandom final : public Random {
+ public:
+  explicit ScriptedRandom(std::vector<int> draws) : draws_(std::move(draws)) {}
+  int RandomBelow(int n) override;
+
+  std::size_t used() const { return next_; }
+  std::size_t remaining() const { return draws_.size() - next_; }
+  // The n of every call so far, in order.
+  const std::vector<int>& bounds() const { return bounds_; }
+
+ private:
+  std::vector<int> draws_;
+  std::size_t next_ = 0;
+  std::vector<int> bounds_;
+};
+
+// Records everything written to a channel bound to it.
+class RecordingSink final : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    if (failAfterWrites_ == 0) return false;
+    if (failAfterWrites_ > 0) --failAfterWrites_;
+    bytes_.append(bytes);
+    return true;
+  }
+  // Refuses every write after the next n ones.
+  void failAfter(int writes) { failAfterWrites_ = writes; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int failAfterWrites_ = -1;
+};
+
+// The text after the last screen clear.
+std::string_view AfterLastClear(std::string_view screen);
+// Splits screen text into lines at CR LF; a last line without a line end is kept.
+std::vector<std::string> SplitLines(std::string_view screen);
+// Joins lines, each followed by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines);
