@@ -1,0 +1,185 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/exit_code.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Two keys for the welcome pages, then a Human Fighter named Bob.
+constexpr std::string_view kWelcomeKeys = "xx";
+constexpr std::string_view kHumanFighter = "Bob\nm\n7\n3\n";
+
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// A whole run with scripted keys, a seeded generator and the printer on a given path.
+class ScriptedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dicewright-printer-XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    printerFile_ = pattern;
+  }
+  void TearDown() override { std::remove(printerFile_.c_str()); }
+
+  // Runs to the end; returns 0 or the exit code of the console failure that ended it.
+  int run(std::string_view keys, const char* printerPath = nullptr) {
+    device_.type(keys);
+    Console console(device_);
+    PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str());
+    LinearCongruentialRandom random(20261222);
+    try {
+      RunDicewright(console, printer, random);
+    } catch (const ConsoleFailure& failure) {
+      return failure.exitCode();
+    }
+    return kExitSuccess;
+  }
+
+  std::string screen() const { return device_.output(); }
+  std::string printed() const { return ReadFile(printerFile_); }
+
+  FakeConsoleDevice device_;
+  std::string printerFile_;
+};
+
+std::string Keys(std::initializer_list<std::string_view> parts) {
+  std::string keys;
+  for (std::string_view part : parts) keys += part;
+  return keys;
+}
+
+}  // namespace
+
+TEST_F(ScriptedRun, OnlyYOrYAcceptsTheCharacter) {
+  struct Case {
+    const char* answer;
+    bool accepts;
+  };
+  const Case cases[] = {{"Y", true},   {"y", true},  {"yes", true}, {" y", false}, {"", false},
+                        {"N", false},  {"n", false}, {"no", false}, {"x", false}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string("answer '") + row.answer + "'");
+    device_ = FakeConsoleDevice();
+    // A rejected roll is followed by a second one that is accepted.
+    const std::string keys = Keys({kWelcomeKeys, kHumanFighter, row.answer, "\n",
+                                   row.accepts ? "" : "y\n", "n\n", "n\n"});
+    ASSERT_EQ(run(keys), kExitSuccess);
+    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), row.accepts ? 1u : 2u);
+    EXPECT_EQ(Count(screen(), "How will you name your character"), 1u);
+  }
+}
+
+TEST_F(ScriptedRun, OnlyYOrYPrints) {
+  struct Case {
+    const char* answer;
+    bool prints;
+  };
+  const Case cases[] = {{"Y", true},  {"y", true},  {"yes", true}, {" y", false}, {"", false},
+                        {"N", false}, {"n", false}, {"no", false}, {"x", false}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string("answer '") + row.answer + "'");
+    device_ = FakeConsoleDevice();
+    std::ofstream(printerFile_, std::ios::trunc).close();
+    ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", row.answer, "\n", "n\n"})),
+              kExitSuccess);
+    EXPECT_EQ(!printed().empty(), row.prints);
+    EXPECT_EQ(Count(screen(), "Print this (Y/y/N/n)"), 1u) << "never asked twice";
+    EXPECT_EQ(Count(screen(), "Another Character (Y/y/N/n)"), 1u);
+  }
+}
+
+TEST_F(ScriptedRun, OnlyNOrNEndsTheRun) {
+  struct Case {
+    const char* answer;
+    bool ends;
+  };
+  const Case cases[] = {{"N", true},   {"n", true},  {"no", true}, {" n", false}, {"", false},
+                        {"Y", false},  {"y", false}, {"x", false}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string("answer '") + row.answer + "'");
+    device_ = FakeConsoleDevice();
+    const std::string second = Keys({kHumanFighter, "y\n", "n\n", "n\n"});
+    ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", row.answer, "\n",
+                        row.ends ? "" : second})),
+              kExitSuccess);
+    EXPECT_EQ(Count(screen(), "How will you name your character"), row.ends ? 1u : 2u);
+    EXPECT_EQ(Count(screen(), "You have entered the Advanced Dungeons & Dragons zone."), 1u)
+        << "the welcome pages are shown once per run";
+    EXPECT_EQ(device_.unread(), 0u);
+  }
+}
+
+TEST_F(ScriptedRun, RejectingManyTimesKeepsNameSexRaceAndClass) {
+  ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "n\n\nx\nN\n \n", "y\n", "n\n", "n\n"})),
+            kExitSuccess);
+  EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), 6u);
+  EXPECT_EQ(Count(screen(), "How will you name your character"), 1u);
+  EXPECT_EQ(Count(screen(), "Bob, the Male Human Fighter"), 6u) << "every sheet, same character";
+}
+
+TEST_F(ScriptedRun, TheLastScreenIsLeftStanding) {
+  ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", "n\n"})), kExitSuccess);
+  const std::vector<std::string> lines = SplitLines(AfterLastClear(screen()));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Thank you for waiting.  Your character is finished :");
+  EXPECT_EQ(lines[lines.size() - 3], "Is this OK (Y/y/N/n)y");
+  EXPECT_EQ(lines[lines.size() - 2], "Print this (Y/y/N/n)n");
+  EXPECT_EQ(lines[lines.size() - 1], "Another Character (Y/y/N/n)n");
+}
+
+TEST_F(ScriptedRun, EndOfInputAtAQuestionEndsWithItsCode) {
+  EXPECT_EQ(run(Keys({kWelcomeKeys, kHumanFighter})), kExitInputEnded);
+  EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), 1u) << "no spinning at end of input";
+}
+
+TEST_F(ScriptedRun, AFailingPrinterIsReportedAndTheRunGoesOn) {
+  struct Case {
+    const char* device;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"/dev/full",
+       "Printing failed: the printer on /dev/full is not ready (No space left on device)."},
+      {"/nonexistent/lp0",
+       "Printing failed: the printer on /nonexistent/lp0 is not ready (No such file or "
+       "directory)."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.device);
+    device_ = FakeConsoleDevice();
+    // Two characters, both printed: the second print tries the device again.
+    ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "y\n", kHumanFighter, "y\n",
+                        "y\n", "n\n"}),
+                  row.device),
+              kExitSuccess);
+    const std::vector<std::string> lines = SplitLines(screen());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Print this (Y/y/N/n)y")), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(row.message)), 2);
+    EXPECT_EQ(Count(screen(), std::string(row.message) + "\r\nAnother Character (Y/y/N/n)"), 2u);
+  }
+}

@@ -1,0 +1,66 @@
+// A run of several characters, printed and rejected, must not touch the heap once it has
+// started. This binary replaces the global operator new to count allocations, so it is kept
+// apart from the other tests.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "console/exit_code.h"
+#include "driver/run.h"
+#include "tests/support/test_support.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gCounting.load()) gAllocations.fetch_add(1);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
+  char pattern[] = "/tmp/dicewright-heap-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+
+  FakeConsoleDevice device;
+  // Welcome pages; a Human Magic-User rejected twice and printed; an Elf Thief printed; a
+  // Human Monk, a Half-Orc Assassin and a Human Ranger; then the end.
+  device.type("xx");
+  device.type("Merlin\nm\n7\n7\nn\nn\ny\ny\n\n");
+  device.type("Slink\nf\n2\n8\ny\ny\ny\n");
+  device.type("Kwai\nm\n7\n11\nn\ny\ny\n\n");
+  device.type("Grub\n\n6\n4\ny\nn\ny\n");
+  device.type("Strider Longname The Third\nm\n7\n5\ny\ny\nn\n");
+  Console console(device);
+  PrinterChannel printer(pattern);
+  LinearCongruentialRandom random(4242);
+
+  gCounting = true;
+  int exitCode = kExitSuccess;
+  try {
+    RunDicewright(console, printer, random);
+  } catch (const ConsoleFailure& failure) {
+    exitCode = failure.exitCode();
+  }
+  gCounting = false;
+  std::remove(pattern);
+
+  EXPECT_EQ(exitCode, kExitSuccess);
+  EXPECT_EQ(device.unread(), 0u);
+  EXPECT_EQ(gAllocations.load(), 0) << "allocations while the run was going";
+}

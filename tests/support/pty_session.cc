@@ -1,0 +1,113 @@
+#include "tests/support/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+PtySession::~PtySession() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+}
+
+bool PtySession::start(const char* program) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
+  child_ = fork();
+  if (child_ < 0) return false;
+  if (child_ == 0) {
+    close(master_);
+    // The slave becomes the child's controlling terminal and its standard descriptors; the
+    // parent keeps its own copy open to read the settings after the child has gone.
+    const int terminal = dup(slave_);
+    if (login_tty(terminal) != 0) _exit(126);
+    setenv("TERM", "xterm", 1);
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return true;
+}
+
+termios PtySession::settings() const {
+  termios current{};
+  tcgetattr(slave_, &current);
+  return current;
+}
+
+void PtySession::send(std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t done = write(master_, keys.data(), keys.size());
+    if (done <= 0) return;
+    keys.remove_prefix(static_cast<std::size_t>(done));
+  }
+}
+
+void PtySession::drain(int timeoutMs) {
+  pollfd watched{master_, POLLIN, 0};
+  if (poll(&watched, 1, timeoutMs) <= 0) return;
+  char buffer[4096];
+  const ssize_t got = read(master_, buffer, sizeof buffer);
+  if (got > 0) screen_.append(buffer, static_cast<std::size_t>(got));
+}
+
+bool PtySession::waitFor(std::string_view text, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const std::size_t at = screen_.find(text, matched_);
+    if (at != std::string::npos) {
+      matched_ = at + text.size();
+      return true;
+    }
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return false;
+    drain(left < 50 ? left : 50);
+  }
+}
+
+void PtySession::signal(int number) { kill(child_, number); }
+
+int PtySession::waitForExit(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child_, &status, WNOHANG);
+    if (done == child_) {
+      child_ = -1;
+      drain(0);
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+      return -1;
+    }
+    if (MillisecondsLeft(deadline) == 0) return -1;
+    drain(20);  // keeps the child from blocking on a full terminal
+  }
+}
+
+bool SameTerminalSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Runs a program on a pseudo-terminal of its own, as a user's terminal would: keys are sent
+// to it, its screen is read back, and the terminal's settings can be compared afterwards.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+class PtySession {
+ public:
+  PtySession() = default;
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Starts program with TERM=xterm on a new pseudo-terminal; false if none can be had.
+  bool start(const char* program);
+
+  // The terminal's settings as the program's side sees them.
+  termios settings() const;
+  void send(std::string_view keys);
+  // Reads the screen until text has appeared after the last match (or the start);
+  // false after timeoutMs without it.
+  bool waitFor(std::string_view text, int timeoutMs = 5000);
+  void signal(int number);
+  // The exit status, 128 + n when killed by signal n, or -1 if it has not ended in time.
+  int waitForExit(int timeoutMs = 5000);
+  const std::string& screen() const { return screen_; }
+
+ private:
+  void drain(int timeoutMs);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  std::string screen_;
+  std::size_t matched_ = 0;  // waitFor looks only past this point
+};
+
+// True when the two settings are the same in every flag and control character.
+bool SameTerminalSettings(const termios& a, const termios& b);
