@@ -16,6 +16,7 @@ class BoundedText {
 
   // Left without initialisers on purpose: the type stays trivial, so it can sit in a union
   // and a value-initialised record starts as all zeros (the empty text).
+  // cppcheck-suppress uninitMemberVar
   BoundedText() = default;
   constexpr BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
 

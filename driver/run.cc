@@ -47,9 +47,9 @@ void RunDicewright(Console& console, PrinterChannel& printer, Random& random) {
 
   // The one record of the run; zeroed once, never cleared again.
   CharacterRecord record{};
-  Answer isThisOk;
-  Answer printThis;
-  Answer anotherCharacter;
+  Answer isThisOk{};
+  Answer printThis{};
+  Answer anotherCharacter{};
   for (;;) {
     RunEntryDialogue(record, console);
     do {

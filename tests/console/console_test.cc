@@ -86,7 +86,7 @@ TEST(ConsoleReadLine, PipedInputIsNotEchoedButKeepsTheLayout) {
 
 TEST(ConsoleReadLine, HugeLineIsReadSafelyAndTheNextLineIsIntact) {
   FakeConsoleDevice device(/*interactive=*/false);
-  std::string huge(100 * 1024, 'z');
+  std::string huge(std::size_t{100} * 1024, 'z');
   huge[5] = '\0';
   huge[6] = static_cast<char>(0xff);
   device.type(huge + "\nnext\n");
