@@ -7,15 +7,13 @@ constexpr std::string_view kRaceAdjectives[kRaceCount] = {
 };
 
 constexpr std::string_view kClassNames[kClassCount] = {
-    "Cleric",  "Druid",    "Fighter",    "Ranger",      "Barbarian", "Paladin",
-    "Cavalier", "Magic-User", "Illusionist", "Thief", "Assassin",  "Monk",
+    "Cleric",   "Druid",      "Fighter",     "Ranger", "Barbarian", "Paladin",
+    "Cavalier", "Magic-User", "Illusionist", "Thief",  "Assassin",  "Monk",
 };
 
 }  // namespace
 
-std::string_view raceAdjective(Race race) {
-  return kRaceAdjectives[static_cast<int>(race)];
-}
+std::string_view raceAdjective(Race race) { return kRaceAdjectives[static_cast<int>(race)]; }
 
 std::string_view classDisplayName(CharacterClass characterClass) {
   return kClassNames[static_cast<int>(characterClass)];

@@ -5,7 +5,7 @@
 namespace {
 
 // The escape sequences written to a smart screen, all of them:
-constexpr std::string_view kCursorHome = "\x1b[H";  // cursor to the top-left corner
+constexpr std::string_view kCursorHome = "\x1b[H";    // cursor to the top-left corner
 constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
 // What the echo of line input writes:
 constexpr std::string_view kEraseLastColumn = "\b \b";  // back one column, blank it, back again
@@ -17,9 +17,12 @@ bool IsTextByte(int key) { return (key >= 0x20 && key < 0x7f) || (key >= 0x80 &&
 
 [[noreturn]] void Fail(const IoResult& result, int failedExitCode) {
   switch (result.status) {
-    case IoStatus::kEnd: throw ConsoleFailure(kExitInputEnded, 0);
-    case IoStatus::kInterrupted: throw ConsoleFailure(kExitSignalBase + result.detail, result.detail);
-    default: throw ConsoleFailure(failedExitCode, result.detail);
+    case IoStatus::kEnd:
+      throw ConsoleFailure(kExitInputEnded, 0);
+    case IoStatus::kInterrupted:
+      throw ConsoleFailure(kExitSignalBase + result.detail, result.detail);
+    default:
+      throw ConsoleFailure(failedExitCode, result.detail);
   }
 }
 

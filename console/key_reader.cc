@@ -12,13 +12,20 @@ bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
 // The key named by the last byte of ESC [ final or ESC O final.
 int KeyForFinalByte(unsigned char byte) {
   switch (byte) {
-    case 'A': return key::kArrowUp;
-    case 'B': return key::kArrowDown;
-    case 'C': return key::kArrowRight;
-    case 'D': return key::kArrowLeft;
-    case 'H': return key::kHome;
-    case 'F': return key::kEnd;
-    default: return key::kOtherSequence;
+    case 'A':
+      return key::kArrowUp;
+    case 'B':
+      return key::kArrowDown;
+    case 'C':
+      return key::kArrowRight;
+    case 'D':
+      return key::kArrowLeft;
+    case 'H':
+      return key::kHome;
+    case 'F':
+      return key::kEnd;
+    default:
+      return key::kOtherSequence;
   }
 }
 

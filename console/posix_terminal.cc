@@ -16,7 +16,7 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // State shared with the signal handlers; plain data, set up before the handlers exist.
 volatile std::sig_atomic_t gStopSignal = 0;
-int gWakeRead = -1;   // a byte arrives here when a stop signal comes, so a poll returns
+int gWakeRead = -1;  // a byte arrives here when a stop signal comes, so a poll returns
 int gWakeWrite = -1;
 int gTerminalFd = -1;  // the keyboard in the program's mode, or -1
 termios gUserSettings;

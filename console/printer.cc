@@ -12,8 +12,7 @@
 #include <linux/lp.h>
 #endif
 
-PrinterChannel::PrinterChannel(const char* devicePath)
-    : devicePath_(devicePath), channel_(sink_) {
+PrinterChannel::PrinterChannel(const char* devicePath) : devicePath_(devicePath), channel_(sink_) {
   open();
 }
 

@@ -13,7 +13,7 @@ void SeedRandomFromClock(LinearCongruentialRandom& random) {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   const std::uint32_t hundredths = static_cast<std::uint32_t>(now.tv_nsec / 10'000'000);
-  const std::uint32_t seconds = static_cast<std::uint32_t>(
-      (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+  const std::uint32_t seconds =
+      static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
   random.seed(seconds * 100u + hundredths);
 }

@@ -46,12 +46,21 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
       {"carriage return ends a line", "Bob\r", "Bob"},
       {"backspace edits", "Bpx\x7f\x7fob\n", "Bob"},
       {"ctrl-h edits", "Box\bb\n", "Bob"},
-      {"backspace on empty line", "\x7f\x7f" "A\n", "A"},
-      {"ctrl-u kills the line", "junk\x15" "Bob\n", "Bob"},
+      {"backspace on empty line",
+       "\x7f\x7f"
+       "A\n",
+       "A"},
+      {"ctrl-u kills the line",
+       "junk\x15"
+       "Bob\n",
+       "Bob"},
       {"control characters dropped", std::string("B\0o\x01\x1b[Ab\n", 9), "Bob"},
       {"arrow keys are not text", "\x1b[DBob\x1b[C\n", "Bob"},
       {"utf-8 kept", "Zo\xc3\xab\n", "Zo\xc3\xab"},
-      {"backspace removes a whole utf-8 character", "Zo\xc3\xab\x7f" "e\n", "Zoe"},
+      {"backspace removes a whole utf-8 character",
+       "Zo\xc3\xab\x7f"
+       "e\n",
+       "Zoe"},
       {"cut never splits a character", std::string(19, 'a') + "\xc3\xab\n", std::string(19, 'a')},
       {"edit after typing past 20", std::string(25, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f\n",
        std::string(19, 'x')},
@@ -102,7 +111,10 @@ TEST(ConsoleReadLine, HugeLineIsReadSafelyAndTheNextLineIsIntact) {
 TEST(ConsoleReadLine, EndOfInputIsAConsoleFailure) {
   EXPECT_EQ(FailureCode([] { ReadLineFrom(""); }), kExitInputEnded);
   EXPECT_EQ(FailureCode([] { ReadLineFrom("\x04"); }), kExitInputEnded) << "Ctrl-D, empty line";
-  EXPECT_EQ(ReadLineFrom("ab\x04" "c\n"), "abc") << "Ctrl-D inside a line does nothing";
+  EXPECT_EQ(ReadLineFrom("ab\x04"
+                         "c\n"),
+            "abc")
+      << "Ctrl-D inside a line does nothing";
   EXPECT_EQ(ReadLineFrom("last", /*interactive=*/false), "last")
       << "a piped last line without line end still counts";
   EXPECT_EQ(FailureCode([] { ReadLineFrom("", false); }), kExitInputEnded);
@@ -115,26 +127,16 @@ TEST(ConsoleReadNumber, AcceptsOnlyASignedDecimalWordInRange) {
     int value;
   };
   const Case cases[] = {
-      {"5\n", true, 5},
-      {"  12  \n", true, 12},
-      {"5 abc\n", true, 5},
-      {"3 abc\n", true, 3},
-      {"-3\n", true, -3},
-      {"+7\n", true, 7},
-      {"0\n", true, 0},
-      {"007\n", true, 7},
-      {"32767\n", true, 32767},
-      {"-32768\n", true, -32768},
-      {"32768\n", false, 0},
-      {"-32769\n", false, 0},
-      {"99999\n", false, 0},
-      {"abc\n", false, 0},
-      {"5abc\n", false, 0},
-      {"+\n", false, 0},
-      {"-\n", false, 0},
-      {"1.5\n", false, 0},
-      {"\n\n   \n4\n", true, 4},
-      {std::string(1000, '1') + "\n", false, 0},
+      {"5\n", true, 5},          {"  12  \n", true, 12},
+      {"5 abc\n", true, 5},      {"3 abc\n", true, 3},
+      {"-3\n", true, -3},        {"+7\n", true, 7},
+      {"0\n", true, 0},          {"007\n", true, 7},
+      {"32767\n", true, 32767},  {"-32768\n", true, -32768},
+      {"32768\n", false, 0},     {"-32769\n", false, 0},
+      {"99999\n", false, 0},     {"abc\n", false, 0},
+      {"5abc\n", false, 0},      {"+\n", false, 0},
+      {"-\n", false, 0},         {"1.5\n", false, 0},
+      {"\n\n   \n4\n", true, 4}, {std::string(1000, '1') + "\n", false, 0},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.typed.substr(0, 20));
@@ -173,7 +175,10 @@ TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
       {"ss3 arrow", "\x1bOBb", "b"},
       {"function key with parameters", "\x1b[15~b", "b"},
       {"alt-x: escape, then x", "\x1bxb", "xb"},
-      {"utf-8 lead byte", "\xc3" "b", "b"},
+      {"utf-8 lead byte",
+       "\xc3"
+       "b",
+       "b"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);

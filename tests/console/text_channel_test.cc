@@ -6,7 +6,6 @@
 
 #include "tests/support/test_support.h"
 
-
 TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
   struct Case {
     const char* note;
@@ -34,8 +33,7 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
        " 65"},
       {"char in field", [](TextChannel& c) { c.writeChar('"', 3); }, "  \""},
       {"char as is", [](TextChannel& c) { c.writeChar('#'); }, "#"},
-      {"wide padding", [](TextChannel& c) { c.writeText("x", 200); },
-       nullptr},  // checked below
+      {"wide padding", [](TextChannel& c) { c.writeText("x", 200); }, nullptr},  // checked below
       {"line end", [](TextChannel& c) { c.endLine(); }, "\r\n"},
   };
   for (const Case& row : cases) {

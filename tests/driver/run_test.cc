@@ -80,14 +80,14 @@ TEST_F(ScriptedRun, OnlyYOrYAcceptsTheCharacter) {
     const char* answer;
     bool accepts;
   };
-  const Case cases[] = {{"Y", true},   {"y", true},  {"yes", true}, {" y", false}, {"", false},
-                        {"N", false},  {"n", false}, {"no", false}, {"x", false}};
+  const Case cases[] = {{"Y", true},  {"y", true},  {"yes", true}, {" y", false}, {"", false},
+                        {"N", false}, {"n", false}, {"no", false}, {"x", false}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("answer '") + row.answer + "'");
     device_ = FakeConsoleDevice();
     // A rejected roll is followed by a second one that is accepted.
-    const std::string keys = Keys({kWelcomeKeys, kHumanFighter, row.answer, "\n",
-                                   row.accepts ? "" : "y\n", "n\n", "n\n"});
+    const std::string keys = Keys(
+        {kWelcomeKeys, kHumanFighter, row.answer, "\n", row.accepts ? "" : "y\n", "n\n", "n\n"});
     ASSERT_EQ(run(keys), kExitSuccess);
     EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), row.accepts ? 1u : 2u);
     EXPECT_EQ(Count(screen(), "How will you name your character"), 1u);
@@ -118,8 +118,8 @@ TEST_F(ScriptedRun, OnlyNOrNEndsTheRun) {
     const char* answer;
     bool ends;
   };
-  const Case cases[] = {{"N", true},   {"n", true},  {"no", true}, {" n", false}, {"", false},
-                        {"Y", false},  {"y", false}, {"x", false}};
+  const Case cases[] = {{"N", true}, {"n", true},  {"no", true}, {" n", false},
+                        {"", false}, {"Y", false}, {"y", false}, {"x", false}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("answer '") + row.answer + "'");
     device_ = FakeConsoleDevice();

@@ -67,7 +67,8 @@ int ScriptedRandom::RandomBelow(int n) {
 
 std::string_view AfterLastClear(std::string_view screen) {
   const std::size_t at = screen.rfind(FakeConsoleDevice::kClear);
-  return at == std::string_view::npos ? screen : screen.substr(at + FakeConsoleDevice::kClear.size());
+  return at == std::string_view::npos ? screen
+                                      : screen.substr(at + FakeConsoleDevice::kClear.size());
 }
 
 std::vector<std::string> SplitLines(std::string_view screen) {
