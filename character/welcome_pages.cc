@@ -1,3 +1,68 @@
 #include "character/welcome_pages.h"
 
-void ShowWelcomePages(Console& console) { (void)console; }
+#include <span>
+#include <string_view>
+
+namespace {
+
+// The program's introduction and its one change to the published rules.
+constexpr std::string_view kPageOne[] = {
+    "Welcome.",
+    "You have entered the Advanced Dungeons & Dragons zone.",
+    "Please embrace your keyboards and prepare for adventure.",
+    "This program will do almost everything you need to begin with a first",
+    "  level, first edition AD&D character.",
+    "It will ask for a character name, race and class.",
+    "It will then go into action, supplying you with ",
+    "  ability scores, hit points, armor class (w/out armor), heigh and weight,",
+    "  THAC0, spells in a Magic-user or Illusionist's spellbook, Thieving",
+    "  abilities, Cleric's and Druid's number of first level spells/day,",
+    "  even Paladin's, Ranger's, and Barbarian's special abilities.",
+    "Only one change is made from the AD&D official rules.",
+    "That is the use of spell points for the Magic-User and",
+    "  Illusionist.  These start at 4 for first level, and are",
+    "  raised by high Intelligence.",
+    "-----Press any key to Continue-----",
+};
+
+// Distribution and contact notes, after two empty lines. Each fits a 79-column line.
+constexpr std::string_view kPageTwo[] = {
+    "Dicewright is free to copy and to share: give it to anyone who wants",
+    "  to make characters of their own.",
+    "It comes with no warranty of any kind.  Check each character against",
+    "  the rule books before you take it into a game.",
+    "Nothing is kept on disk.  A character lives only on the screen and, if",
+    "  you print it, on paper; once you go on to the next one, it is gone.",
+    "To print a character, accept it, then answer Y when you are asked to print.",
+    "  The sheet goes to the printer on LPT1, the device /dev/lp0, so",
+    "  switch the printer on and load paper before you answer.",
+    "  If the printer is not ready, one line says so and the run goes on.",
+    "To read more about the program and how to use it, see its README.",
+    "To report a problem, see the README as well, and say what you typed,",
+    "  what the screen showed, what you expected and the exit status",
+    "  the program ended with.",
+};
+
+void WriteLines(TextChannel& screen, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) {
+    screen.writeText(line);
+    screen.endLine();
+  }
+}
+
+}  // namespace
+
+void ShowWelcomePages(Console& console) {
+  TextChannel& screen = console.screen();
+  console.clearScreen();
+  WriteLines(screen, kPageOne);
+  console.waitForKey();
+
+  console.clearScreen();
+  screen.endLine();
+  screen.endLine();
+  WriteLines(screen, kPageTwo);
+  screen.writeText("-----Press any key to continue-----");
+  screen.endLine();
+  console.waitForKey();
+}
