@@ -63,3 +63,115 @@ TEST_F(TerminalSession, CtrlCRestoresTheTerminal) {
   EXPECT_EQ(session_.waitForExit(), kExitSignalBase + SIGINT);
   EXPECT_TRUE(SameTerminalSettings(session_.settings(), before_));
 }
+
+namespace {
+
+// Walks a fresh run up to a given read and reports whether it got there.
+enum class Read { kKey, kName, kSex, kNumber, kQuestion };
+
+bool ReachRead(PtySession& session, Read read) {
+  if (!session.waitFor("-----Press any key to Continue-----")) return false;
+  if (read == Read::kKey) return true;
+  session.send("x");
+  if (!session.waitFor("-----Press any key to continue-----")) return false;
+  session.send("x");
+  if (!session.waitFor("How will you name your character : ")) return false;
+  if (read == Read::kName) return true;
+  session.send("Bob\r");
+  if (!session.waitFor("(M/F)")) return false;
+  if (read == Read::kSex) return true;
+  session.send("m\r");
+  if (!session.waitFor(" by entering a number (1-7) : ")) return false;
+  if (read == Read::kNumber) return true;
+  session.send("7\r3\r");
+  return session.waitFor("Is this OK (Y/y/N/n)");
+}
+
+struct ReadCase {
+  const char* note;
+  Read read;
+};
+constexpr ReadCase kEveryRead[] = {
+    {"key", Read::kKey},       {"name", Read::kName},         {"sex", Read::kSex},
+    {"number", Read::kNumber}, {"question", Read::kQuestion},
+};
+
+}  // namespace
+
+TEST(TerminalEndings, CtrlDAtEveryKindOfReadEndsWithTheInputCode) {
+  for (const ReadCase& row : kEveryRead) {
+    SCOPED_TRACE(row.note);
+    PtySession session;
+    if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+    const termios before = session.settings();
+    ASSERT_TRUE(ReachRead(session, row.read));
+    session.send("\x04");
+    EXPECT_EQ(session.waitForExit(), kExitInputEnded);
+    EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+    EXPECT_NE(session.screen().find("dicewright: console failure 2: the keyboard input ended"),
+              std::string::npos);
+  }
+}
+
+TEST(TerminalEndings, StopSignalsWhileWaitingRestoreTheTerminal) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  const ReadCase reads[] = {{"key", Read::kKey}, {"line", Read::kName}};
+  for (const ReadCase& read : reads) {
+    for (int number : signals) {
+      SCOPED_TRACE(std::string(read.note) + ", signal " + std::to_string(number));
+      PtySession session;
+      if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+      const termios before = session.settings();
+      ASSERT_TRUE(ReachRead(session, read.read));
+      session.signal(number);
+      EXPECT_EQ(session.waitForExit(), kExitSignalBase + number);
+      EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+    }
+  }
+}
+
+TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.settings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("\x1a");
+  ASSERT_TRUE(session.waitUntilStopped());
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before))
+      << "the user's settings while stopped";
+  session.signal(SIGCONT);
+  for (int tries = 0; tries < 100 && SameTerminalSettings(session.settings(), before); ++tries) {
+    session.waitFor("never appears", 20);
+  }
+  EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
+  session.send("Bob\rm\r7\r3\r");
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  session.send("y\rn\rn\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.settings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  const std::string huge(std::size_t{100} * 1024, 'a');
+  const std::string odd("\0\xff\x80\xc3", 4);
+  session.send(huge + odd + "\r");
+  ASSERT_TRUE(session.waitFor(" 'Tis a good name, " + std::string(20, 'a') + "."));
+  session.send(odd + huge + "\r");
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
+  session.send(huge + "\r" + odd + "7\r");  // neither is a number: the prompt comes again
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
+  session.send("7\r");
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-12) : "));
+  session.send(odd + "\r3" + huge + "\r3\r");
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  EXPECT_NE(session.screen().find(std::string(20, 'a') + ", the Nonsexed Human Fighter"),
+            std::string::npos);
+  session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}

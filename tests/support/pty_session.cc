@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +27,7 @@ int MillisecondsLeft(Clock::time_point deadline) {
 
 PtySession::~PtySession() {
   if (child_ > 0) {
+    if (program_ > 0) kill(program_, SIGKILL);
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
@@ -37,19 +40,39 @@ bool PtySession::start(const char* program) {
   size.ws_row = 25;
   size.ws_col = 80;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
+  int pidPipe[2];
+  if (pipe(pidPipe) != 0) return false;
   child_ = fork();
   if (child_ < 0) return false;
   if (child_ == 0) {
+    // Plays the user's shell: leads the terminal's session and runs the program as the
+    // foreground job in a process group of its own, so that Ctrl-Z really stops it.
     close(master_);
-    // The slave becomes the child's controlling terminal and its standard descriptors; the
-    // parent keeps its own copy open to read the settings after the child has gone.
+    close(pidPipe[0]);
     const int terminal = dup(slave_);
     if (login_tty(terminal) != 0) _exit(126);
-    setenv("TERM", "xterm", 1);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      ::signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      setenv("TERM", "xterm", 1);
+      execl(program, program, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(job, job);
+    (void)!write(pidPipe[1], &job, sizeof job);
+    close(pidPipe[1]);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
-  return true;
+  close(pidPipe[1]);
+  if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
+  close(pidPipe[0]);
+  return program_ > 0;
 }
 
 termios PtySession::settings() const {
@@ -88,7 +111,7 @@ bool PtySession::waitFor(std::string_view text, int timeoutMs) {
   }
 }
 
-void PtySession::signal(int number) { kill(child_, number); }
+void PtySession::signal(int number) { kill(program_, number); }
 
 int PtySession::waitForExit(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -110,4 +133,22 @@ int PtySession::waitForExit(int timeoutMs) {
 bool SameTerminalSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool PtySession::waitUntilStopped(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(program_));
+  for (;;) {
+    if (FILE* stat = std::fopen(path, "r")) {
+      int pid = 0;
+      char name[256];
+      char state = 0;
+      const int got = std::fscanf(stat, "%d %255s %c", &pid, name, &state);
+      std::fclose(stat);
+      if (got == 3 && state == 'T') return true;
+    }
+    if (MillisecondsLeft(deadline) == 0) return false;
+    drain(20);
+  }
 }

@@ -15,7 +15,8 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Starts program with TERM=xterm on a new pseudo-terminal; false if none can be had.
+  // Starts program with TERM=xterm as the foreground job of a new pseudo-terminal; false if
+  // none can be had.
   bool start(const char* program);
 
   // The terminal's settings as the program's side sees them.
@@ -24,7 +25,10 @@ class PtySession {
   // Reads the screen until text has appeared after the last match (or the start);
   // false after timeoutMs without it.
   bool waitFor(std::string_view text, int timeoutMs = 5000);
+  // Sends a signal to the program.
   void signal(int number);
+  // Whether the program is stopped (by Ctrl-Z), waiting up to timeoutMs for it to be.
+  bool waitUntilStopped(int timeoutMs = 5000);
   // The exit status, 128 + n when killed by signal n, or -1 if it has not ended in time.
   int waitForExit(int timeoutMs = 5000);
   const std::string& screen() const { return screen_; }
@@ -34,7 +38,8 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  pid_t child_ = -1;
+  pid_t child_ = -1;    // the stand-in shell that leads the terminal's session
+  pid_t program_ = -1;  // the program, the terminal's foreground job
   std::string screen_;
   std::size_t matched_ = 0;  // waitFor looks only past this point
 };
