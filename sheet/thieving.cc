@@ -1,4 +1,144 @@
 #include "sheet/thieving.h"
 
-void FillThiefSkills(CharacterRecord& record, TextChannel& screen) { (void)record, (void)screen; }
-void FillMonkSkills(CharacterRecord& record, TextChannel& screen) { (void)record, (void)screen; }
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+// One set of percentages or adjustments, in the order the sheets show them.
+struct Skills {
+  std::int8_t pickPockets;
+  std::int8_t openLocks;
+  std::int8_t findRemoveTraps;
+  std::int8_t moveSilently;
+  std::int8_t hideInShadows;
+  std::int8_t hearNoise;
+  std::int8_t climbWalls;
+};
+
+constexpr Skills kThiefBase = {30, 25, 20, 15, 10, 10, 85};
+// A Monk's pick pockets is never used.
+constexpr Skills kMonkBase = {0, 25, 20, 15, 10, 10, 85};
+
+// Indexed by Race.
+constexpr Skills kRaceAdjustments[kRaceCount] = {
+    {0, 10, 15, 0, 0, 0, -10},  // Dwarf
+    {0, 5, 10, 5, 5, 10, -15},  // Gnome
+    {5, -5, 0, 5, 10, 5, 0},    // Elf
+    {10, 0, 0, 0, 5, 0, 0},     // Half-Elf
+    {5, 5, 5, 10, 15, 5, -15},  // Halfling
+    {-5, 5, 5, 0, 0, 5, 5},     // Half-Orc
+    {0, 0, 0, 0, 0, 0, 0},      // Human
+};
+
+// A Thief's Dexterity is 9 to 19; the row of 19 is empty, like those of 13 to 15. Hear noise
+// and climb walls take no Dexterity adjustment.
+constexpr int kThiefLowestDexterity = 9;
+constexpr Skills kThiefDexterityAdjustments[] = {
+    {-15, -10, -10, -10, -10, 0, 0},  // 9
+    {-10, -5, -10, -5, -5, 0, 0},     // 10
+    {-5, 0, -5, -5, 0, 0, 0},         // 11
+    {0, 0, 0, -5, 0, 0, 0},           // 12
+    {0, 0, 0, 0, 0, 0, 0},            // 13
+    {0, 0, 0, 0, 0, 0, 0},            // 14
+    {0, 0, 0, 0, 0, 0, 0},            // 15
+    {0, 5, 0, 0, 0, 0, 0},            // 16
+    {5, 10, 0, 5, 5, 0, 0},           // 17
+    {10, 15, 5, 15, 10, 0, 0},        // 18
+    {0, 0, 0, 0, 0, 0, 0},            // 19
+};
+
+// A Monk's Dexterity is 15 to 18. Its move silently for 18 is +10, a Thief's +15.
+constexpr int kMonkLowestDexterity = 15;
+constexpr Skills kMonkDexterityAdjustments[] = {
+    {0, 0, 0, 0, 0, 0, 0},     // 15
+    {0, 5, 0, 0, 0, 0, 0},     // 16
+    {0, 10, 0, 5, 5, 0, 0},    // 17
+    {0, 15, 5, 10, 10, 0, 0},  // 18
+};
+
+// The row for dexterity, or no adjustment for a score the class cannot have.
+template <std::size_t N>
+Skills DexterityAdjustment(const Skills (&table)[N], int lowest, int dexterity) {
+  const int row = dexterity - lowest;
+  if (row < 0 || row >= static_cast<int>(N)) return {};
+  return table[row];
+}
+
+Skills Sum(const Skills& a, const Skills& b) {
+  auto add = [](std::int8_t x, std::int8_t y) { return static_cast<std::int8_t>(x + y); };
+  return {add(a.pickPockets, b.pickPockets),
+          add(a.openLocks, b.openLocks),
+          add(a.findRemoveTraps, b.findRemoveTraps),
+          add(a.moveSilently, b.moveSilently),
+          add(a.hideInShadows, b.hideInShadows),
+          add(a.hearNoise, b.hearNoise),
+          add(a.climbWalls, b.climbWalls)};
+}
+
+struct SkillLine {
+  std::string_view label;
+  std::int8_t ThiefSkills::*skill;
+};
+
+// In the sheet's order, which is not the storage order.
+constexpr SkillLine kThiefLines[] = {
+    {"     Pick Pockets :      ", &ThiefSkills::pickPockets},
+    {"     Open Locks :        ", &ThiefSkills::openLocks},
+    {"     Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
+    {"     Move Silently :     ", &ThiefSkills::moveSilently},
+    {"     Hide in Shadows :   ", &ThiefSkills::hideInShadows},
+    {"     Hear Noise :        ", &ThiefSkills::hearNoise},
+    {"     Climb Walls :       ", &ThiefSkills::climbWalls},
+};
+
+// One blank deeper than the Thief's, and without pick pockets.
+constexpr SkillLine kMonkLines[] = {
+    {"      Open Locks :        ", &ThiefSkills::openLocks},
+    {"      Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
+    {"      Move Silently :     ", &ThiefSkills::moveSilently},
+    {"      Hide in Shadows :   ", &ThiefSkills::hideInShadows},
+    {"      Hear Noise :        ", &ThiefSkills::hearNoise},
+    {"      Climb Walls :       ", &ThiefSkills::climbWalls},
+};
+
+// Stores every percentage but pick pockets, which only a Thief has.
+void StoreAllButPickPockets(const Skills& values, ThiefSkills& stored) {
+  stored.openLocks = values.openLocks;
+  stored.hideInShadows = values.hideInShadows;
+  stored.hearNoise = values.hearNoise;
+  stored.moveSilently = values.moveSilently;
+  stored.climbWalls = values.climbWalls;
+  stored.findRemoveTraps = values.findRemoveTraps;
+}
+
+// Called with the console's screen, whose writes throw on failure, so no result is looked at.
+template <std::size_t N>
+void WriteSkillLines(const ThiefSkills& stored, const SkillLine (&lines)[N], TextChannel& screen) {
+  for (const SkillLine& line : lines) {
+    screen.writeText(line.label);
+    screen.writeNumber(stored.*line.skill);
+    screen.endLine();
+  }
+}
+
+}  // namespace
+
+void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
+  const Skills values =
+      Sum(Sum(kThiefBase, kRaceAdjustments[static_cast<int>(record.race)]),
+          DexterityAdjustment(kThiefDexterityAdjustments, kThiefLowestDexterity, record.dexterity));
+  ThiefSkills& stored = record.tail.thiefSkills;
+  stored.pickPockets = values.pickPockets;
+  StoreAllButPickPockets(values, stored);
+  WriteSkillLines(stored, kThiefLines, screen);
+}
+
+void FillMonkSkills(CharacterRecord& record, TextChannel& screen) {
+  // Monks are always Human: no racial adjustment.
+  const Skills values = Sum(kMonkBase, DexterityAdjustment(kMonkDexterityAdjustments,
+                                                           kMonkLowestDexterity, record.dexterity));
+  ThiefSkills& stored = record.tail.thiefSkills;
+  StoreAllButPickPockets(values, stored);
+  WriteSkillLines(stored, kMonkLines, screen);
+}
