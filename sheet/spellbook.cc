@@ -1,15 +1,113 @@
 #include "sheet/spellbook.h"
 
+#include <cstdint>
+
 namespace {
-constexpr std::string_view kNone[] = {""};
+
+// Indexed by the draw. "Message" is the last entry, so every draw of a Magic-User can give it.
+constexpr std::string_view kMagicUserSpells[] = {
+    "Unseen Servant", "Detect Magic",  "Magic Missile",  "Light",         "Shield",
+    "Cantrip",        "Find Familiar", "Charm Person",   "Burning Hands", "Feather Fall",
+    "Identify",       "Wizard Mark",   "Dancing Lights", "Enlarge",       "Shocking Grasp",
+    "Spider Climb",   "Friends",       "Sleep",          "Message",
+};
+
+constexpr std::string_view kIllusionistSpells[] = {
+    "Spook",           "Chromatic Orb",       "Hypnotism",      "Color Spray",   "Dancing Lights",
+    "Darkness",        "Gaze Reflection",     "Light",          "Phantom Armor", "Wall of Fog",
+    "Detect Illusion", "Detect Invisibility", "Audible Glamer", "Change Self",   "Phantasmal Force",
+};
+
+// Read Magic opens every spellbook from this fixed text; it is never drawn or stored.
+constexpr std::string_view kReadMagic = "Read Magic";
+
+// A list the spellbook can use: each text fits a spellbook entry, no two are the same (so six
+// different draws give six different spells), Read Magic is not among them, and there are
+// enough spells for six different draws.
+constexpr bool IsUsableList(std::span<const std::string_view> spells) {
+  if (spells.size() < kSpellbookSize) return false;
+  for (std::size_t i = 0; i < spells.size(); ++i) {
+    if (spells[i].size() > SpellText::kMaxLength || spells[i] == kReadMagic) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (spells[i] == spells[j]) return false;
+    }
+  }
+  return true;
+}
+static_assert(IsUsableList(kMagicUserSpells));
+static_assert(IsUsableList(kIllusionistSpells));
+
+constexpr std::string_view kSpellbookHeading = "   Spellbook :";
+constexpr std::string_view kFirstSpellLine = "       Read Magic, ";
+constexpr std::string_view kSpellLineIndent = "       ";
+constexpr std::string_view kAfterSpell = ", ";
+constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
+
+// Redraws draws[i] until it equals none of the other five. A scan that replaced the draw is
+// followed by a full new scan, since the new value may match a draw already passed.
+void MakeDifferentFromOthers(int (&draws)[kSpellbookSize], int i, int listSize, Random& random) {
+  bool changed;
+  do {
+    changed = false;
+    for (int j = 0; j < kSpellbookSize; ++j) {
+      if (j == i || draws[i] != draws[j]) continue;
+      changed = true;
+      draws[i] = random.RandomBelow(listSize);
+    }
+  } while (changed);
 }
 
-const std::span<const std::string_view> MagicUserSpells = kNone;
-const std::span<const std::string_view> IllusionistSpells = kNone;
+}  // namespace
 
+const std::span<const std::string_view> MagicUserSpells = kMagicUserSpells;
+const std::span<const std::string_view> IllusionistSpells = kIllusionistSpells;
+
+// Called with the console's screen, whose writes throw on failure, so no result is looked at.
 void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
                    TextChannel& screen, Random& random) {
-  (void)record, (void)spells, (void)screen, (void)random;
+  screen.writeText(kSpellbookHeading);
+  screen.endLine();
+  screen.writeText(kFirstSpellLine);
+
+  const int listSize = static_cast<int>(spells.size());
+  int draws[kSpellbookSize];
+  for (int& draw : draws) draw = random.RandomBelow(listSize);
+
+  for (int i = 0; i < kSpellbookSize; ++i) {
+    MakeDifferentFromOthers(draws, i, listSize, random);
+    const std::string_view spell = spells[static_cast<std::size_t>(draws[i])];
+    record.tail.spells.spellbook[i] = spell;
+    screen.writeText(spell);
+    screen.writeText(kAfterSpell);
+    // Read Magic and entry 1 share the first line; then two entries a line.
+    if (i % 2 == 0) {
+      screen.endLine();
+      screen.writeText(kSpellLineIndent);
+    }
+  }
+  screen.endLine();
 }
 
-void SetSpellPoints(CharacterRecord& record, TextChannel& screen) { (void)record, (void)screen; }
+void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
+  std::int16_t points = 4;
+  switch (record.intelligence) {
+    case 13:
+    case 14:
+      points = 5;
+      break;
+    case 15:
+    case 16:
+      points = 6;
+      break;
+    case 17:
+    case 18:
+      points = 7;
+      break;
+    default:
+      break;
+  }
+  record.tail.spells.spellPoints = points;
+  screen.writeText(kSpellPointsLabel);
+  screen.writeNumber(points);
+  screen.endLine();
+}
