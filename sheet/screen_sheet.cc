@@ -1,7 +1,218 @@
 #include "sheet/screen_sheet.h"
 
+#include <span>
+#include <string_view>
+
+#include "sheet/spellbook.h"
+#include "sheet/thieving.h"
+
+// Every write below goes to the console's screen, which throws ConsoleFailure rather than
+// report a failed write, so no result is looked at.
+
+namespace {
+
+// The fixed lines of the class blocks, one text a line, leading blanks included.
+
+constexpr std::string_view kDruidLines[] = {
+    "  +2 Save vs. fire & lightning",
+};
+
+constexpr std::string_view kRangerLines[] = {
+    "   Tracking",
+    "   +1/level to damage vs. giant class creatures",
+};
+
+// The same lines as on paper, so the screen shows what the printout will carry.
+constexpr std::string_view kBarbarianLines[] = {
+    "   Barbarian Abilities :",
+    "      +4 save vs. poison",
+    "      +3 save vs. paralyzation, death magic, and polymorph",
+    "      +2 save vs. rod, staff, wand, and breath weapon",
+    "      Climb Cliffs & Trees :         85%",
+    "      Hide in Natural Surroundings : 25%",
+    "      Detect Illusion :               5%",
+    "      Detect Magic :                 25%",
+};
+
+constexpr std::string_view kPaladinLines[] = {
+    "   Paladin Abilities :",
+    "     Lay on hands for 2 hp of healing once/day",
+    "     Cure Disease once/week",
+    "     Immune to Disease",
+    "     Detect Evil to 60 feet",
+    "     Protection from Evil in 1\" radius",
+    "     save at +2",
+};
+
+constexpr std::string_view kCavalierLines[] = {
+    "   Cavalier Abilities :",
+    "     +1 to hit with lance",
+    "     90% immune to mind-affecting spells",
+    "     Immune to fear",
+    "     1\" radius protection from fear to allied creatures",
+    "     +2 save vs. illusion",
+};
+
+constexpr std::string_view kAssassinLines[] = {
+    "   Assassin Abilities :",
+    "      Disguise",
+    "      +4 to hit for backstab",
+    "      double damage for backstab",
+    "      Thieving abilities start at 3rd level",
+};
+
+constexpr std::string_view kMonkLines[] = {
+    "   Monk Abilities :",
+    "      Movement Rate 150'/round",
+    "      Open Hand attack for 1-3 hp damage",
+};
+
+void WriteLines(std::span<const std::string_view> lines, TextChannel& screen) {
+  for (std::string_view line : lines) {
+    screen.writeText(line);
+    screen.endLine();
+  }
+}
+
+// Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
+// in column 18; the ability scores take two columns, which lines up the second column too.
+void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
+  screen.writeText("Thank you for waiting.  Your character is finished :");
+  screen.endLine();
+
+  // The race adjective ends in a blank, so the class name follows it directly.
+  screen.writeText("Name :           ");
+  screen.writeText(record.name.view());
+  screen.writeText(", the ");
+  screen.writeText(record.sex.view());
+  screen.writeChar(' ');
+  screen.writeText(raceAdjective(record.race));
+  screen.writeText(classDisplayName(record.characterClass));
+  screen.endLine();
+
+  screen.writeText("Strength :       ");
+  screen.writeNumber(record.strength, 2);
+  // The tail holds exceptional strength only for a warrior with Strength 18.
+  if (record.strength == 18 && IsWarrior(record.characterClass)) {
+    screen.writeChar('/');
+    screen.writeNumber(record.tail.exceptionalStrength, 2);
+  }
+  screen.endLine();
+
+  screen.writeText("Intelligence :   ");
+  screen.writeNumber(record.intelligence, 2);
+  screen.writeText("       THAC0 :        ");
+  screen.writeNumber(record.thac0);
+  screen.endLine();
+
+  // The plus sign belongs to the label and stands whatever the bonus.
+  screen.writeText("Wisdom :         ");
+  screen.writeNumber(record.wisdom, 2);
+  screen.writeText("       Damage Bonus : +");
+  screen.writeNumber(record.damageBonus, 1);
+  screen.endLine();
+
+  screen.writeText("Dexterity :      ");
+  screen.writeNumber(record.dexterity, 2);
+  screen.writeText("       AC Bonus :     ");
+  screen.writeNumber(record.acBonus);
+  screen.endLine();
+
+  screen.writeText("Constitution :   ");
+  screen.writeNumber(record.constitution, 2);
+  screen.writeText("       hp bonus :     ");
+  screen.writeNumber(record.hpBonus);
+  screen.endLine();
+
+  screen.writeText("Charisma :       ");
+  screen.writeNumber(record.charisma, 2);
+  screen.endLine();
+
+  screen.writeText("Comeliness :     ");
+  screen.writeNumber(record.comeliness, 2);
+  screen.endLine();
+
+  screen.writeText("Hit Points :     ");
+  screen.writeNumber(record.hitPoints, 3);
+  screen.endLine();
+
+  screen.writeText("AC w/out Armor : ");
+  screen.writeNumber(record.armorClass, 2);
+  screen.endLine();
+
+  screen.writeText("Height :         ");
+  screen.writeNumber(record.heightFeet, 2);
+  screen.writeText(" ' ");
+  screen.writeNumber(record.heightInches, 2);
+  screen.writeText(" \"");
+  screen.endLine();
+
+  screen.writeText("Weight :         ");
+  screen.writeNumber(record.weight, 3);
+  screen.writeChar('#');
+  screen.endLine();
+
+  screen.writeText("Special Abilities : ");
+  screen.endLine();
+}
+
+void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
+  screen.writeText("  Spells per day :");
+  screen.writeNumber(record.tail.spellsPerDay);
+  screen.endLine();
+}
+
+// Reads only the tail variant of the record's class; for the spell casters, Thieves and
+// Monks it also fills that variant.
+void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& random) {
+  switch (record.characterClass) {
+    case CharacterClass::Cleric:
+      WriteSpellsPerDay(record, screen);
+      break;
+    case CharacterClass::Druid:
+      WriteSpellsPerDay(record, screen);
+      WriteLines(kDruidLines, screen);
+      break;
+    case CharacterClass::Fighter:
+      break;
+    case CharacterClass::Ranger:
+      WriteLines(kRangerLines, screen);
+      break;
+    case CharacterClass::Barbarian:
+      WriteLines(kBarbarianLines, screen);
+      break;
+    case CharacterClass::Paladin:
+      WriteLines(kPaladinLines, screen);
+      break;
+    case CharacterClass::Cavalier:
+      WriteLines(kCavalierLines, screen);
+      break;
+    case CharacterClass::MagicUser:
+      DrawSpellbook(record, MagicUserSpells, screen, random);
+      SetSpellPoints(record, screen);
+      break;
+    case CharacterClass::Illusionist:
+      DrawSpellbook(record, IllusionistSpells, screen, random);
+      SetSpellPoints(record, screen);
+      break;
+    case CharacterClass::Thief:
+      FillThiefSkills(record, screen);
+      break;
+    case CharacterClass::Assassin:
+      WriteLines(kAssassinLines, screen);
+      break;
+    case CharacterClass::Monk:
+      WriteLines(kMonkLines, screen);
+      FillMonkSkills(record, screen);
+      break;
+  }
+}
+
+}  // namespace
+
 void ShowCharacterSheet(CharacterRecord& record, Console& console, Random& random) {
-  (void)record;
-  (void)random;
   console.clearScreen();
+  TextChannel& screen = console.screen();
+  WriteCommonBlock(record, screen);
+  WriteClassBlock(record, screen, random);
 }
