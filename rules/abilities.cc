@@ -1,11 +1,112 @@
 #include "rules/abilities.h"
 
+namespace {
+
+constexpr int kDiceRolled = 5;
+constexpr int kDiceCounted = 3;
+constexpr int kDieFaces = 6;
+// A counted die is set to this; every uncounted die is at least 1.
+constexpr std::int16_t kCounted = 0;
+
+// The scores in record order, which is also the order in which they are rolled.
+constexpr std::int8_t CharacterRecord::*kScores[] = {
+    &CharacterRecord::strength,   &CharacterRecord::intelligence, &CharacterRecord::wisdom,
+    &CharacterRecord::dexterity,  &CharacterRecord::constitution, &CharacterRecord::charisma,
+    &CharacterRecord::comeliness,
+};
+
+// Intelligence, Wisdom and Comeliness are never adjusted for race.
+struct RacialAdjustment {
+  std::int8_t strength;
+  std::int8_t dexterity;
+  std::int8_t constitution;
+  std::int8_t charisma;
+};
+
+// By Race code.
+constexpr RacialAdjustment kRacialAdjustments[kRaceCount] = {
+    {0, 0, 1, -1},  // Dwarf
+    {0, 0, 0, 0},   // Gnome
+    {0, 1, -1, 0},  // Elf
+    {0, 0, 0, 0},   // Half-Elf
+    {-1, 1, 0, 0},  // Halfling
+    {1, 0, 1, -2},  // Half-Orc
+    {0, 0, 0, 0},   // Human
+};
+
+// The lowest score a class accepts in each ability but Comeliness; 0 is no rule.
+struct ClassMinimums {
+  std::int8_t strength;
+  std::int8_t intelligence;
+  std::int8_t wisdom;
+  std::int8_t dexterity;
+  std::int8_t constitution;
+  std::int8_t charisma;
+};
+
+// By CharacterClass code.
+constexpr ClassMinimums kClassMinimums[kClassCount] = {
+    {0, 0, 9, 0, 0, 0},       // Cleric
+    {0, 0, 13, 0, 0, 15},     // Druid
+    {9, 0, 0, 0, 0, 0},       // Fighter
+    {13, 13, 14, 0, 14, 0},   // Ranger
+    {14, 0, 0, 14, 14, 0},    // Barbarian
+    {12, 9, 13, 0, 9, 17},    // Paladin
+    {15, 10, 10, 15, 15, 0},  // Cavalier
+    {0, 9, 0, 6, 0, 0},       // Magic-User
+    {0, 15, 0, 16, 0, 0},     // Illusionist
+    {0, 0, 0, 9, 0, 0},       // Thief
+    {12, 11, 0, 10, 0, 0},    // Assassin
+    {15, 0, 15, 15, 11, 0},   // Monk
+};
+
+// The only upper limit among the class rules.
+constexpr std::int8_t kBarbarianWisdomMaximum = 16;
+
+void RaiseTo(std::int8_t& score, std::int8_t minimum) {
+  if (score < minimum) score = minimum;
+}
+
+}  // namespace
+
 std::int16_t RollAbilityScore(Random& random) {
-  (void)random;
-  return 10;
+  std::int16_t dice[kDiceRolled];
+  for (std::int16_t& die : dice) die = static_cast<std::int16_t>(random.RandomBelow(kDieFaces) + 1);
+
+  std::int16_t sum = 0;
+  for (int counted = 0; counted < kDiceCounted; ++counted) {
+    int highest = 0;
+    for (int i = 1; i < kDiceRolled; ++i) {
+      if (dice[i] > dice[highest]) highest = i;
+    }
+    sum = static_cast<std::int16_t>(sum + dice[highest]);
+    dice[highest] = kCounted;
+  }
+  return sum;
 }
 
 void RollAbilities(CharacterRecord& record, Random& random) {
-  (void)record;
-  (void)random;
+  for (std::int8_t CharacterRecord::*score : kScores) {
+    record.*score = static_cast<std::int8_t>(RollAbilityScore(random));
+  }
+
+  // Racial adjustments are unbounded: a score may leave 3..18 here.
+  const RacialAdjustment& adjustment = kRacialAdjustments[static_cast<int>(record.race)];
+  record.strength = static_cast<std::int8_t>(record.strength + adjustment.strength);
+  record.dexterity = static_cast<std::int8_t>(record.dexterity + adjustment.dexterity);
+  record.constitution = static_cast<std::int8_t>(record.constitution + adjustment.constitution);
+  record.charisma = static_cast<std::int8_t>(record.charisma + adjustment.charisma);
+
+  // Class rules come last, so a minimum undoes a racial penalty below it.
+  const ClassMinimums& minimums = kClassMinimums[static_cast<int>(record.characterClass)];
+  RaiseTo(record.strength, minimums.strength);
+  RaiseTo(record.intelligence, minimums.intelligence);
+  RaiseTo(record.wisdom, minimums.wisdom);
+  RaiseTo(record.dexterity, minimums.dexterity);
+  RaiseTo(record.constitution, minimums.constitution);
+  RaiseTo(record.charisma, minimums.charisma);
+  if (record.characterClass == CharacterClass::Barbarian &&
+      record.wisdom > kBarbarianWisdomMaximum) {
+    record.wisdom = kBarbarianWisdomMaximum;
+  }
 }
