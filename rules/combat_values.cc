@@ -1,6 +1,132 @@
 #include "rules/combat_values.h"
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Hit dice and whether the Constitution bonus may pass the common cap.
+struct ClassCombat {
+  std::int8_t hitDice;
+  std::int8_t hitDieFaces;
+  bool uncappedConstitution;
+};
+
+// By CharacterClass code. The Cavalier is a warrior but its Constitution bonus is capped.
+constexpr ClassCombat kClassCombat[kClassCount] = {
+    {1, 8, false},   // Cleric
+    {1, 8, false},   // Druid
+    {1, 10, true},   // Fighter
+    {2, 8, true},    // Ranger
+    {1, 12, true},   // Barbarian
+    {1, 10, true},   // Paladin
+    {1, 10, false},  // Cavalier
+    {1, 4, false},   // Magic-User
+    {1, 4, false},   // Illusionist
+    {1, 6, false},   // Thief
+    {1, 6, false},   // Assassin
+    {1, 4, false},   // Monk
+};
+
+// Scores from 6 to 14 give no adjustment; each point beyond counts one.
+constexpr std::int8_t kLowestPlainScore = 6;
+constexpr std::int8_t kHighestPlainScore = 14;
+constexpr std::int8_t kCappedHpBonus = 2;
+// Die results at or below kLowDieResult count as kLeastHitPoints, and so do hit points.
+constexpr std::int16_t kLowDieResult = 2;
+constexpr std::int16_t kLeastHitPoints = 3;
+constexpr std::int16_t kUnarmouredClass = 10;
+constexpr std::int16_t kBestArmourClass = -10;
+
+struct StrengthEffect {
+  std::int16_t thac0;
+  std::int16_t damageBonus;
+};
+
+// By Strength from 15 (and everything below, which carries no penalty) to 19; the 18 row is
+// for everyone but a warrior.
+constexpr std::int8_t kLowestStrengthRow = 15;
+constexpr std::int8_t kHighestStrengthRow = 19;
+constexpr StrengthEffect kStrengthEffects[] = {
+    {20, 0},  // 15 or less
+    {20, 1},  // 16
+    {19, 1},  // 17
+    {19, 2},  // 18
+    {17, 7},  // 19
+};
+
+constexpr std::int8_t kExceptionalStrength = 18;
+constexpr int kPercentile = 100;
+
+// A warrior's Strength 18 by percentile: the first row whose upper limit is not below it.
+struct ExceptionalRow {
+  std::int8_t upTo;
+  StrengthEffect effect;
+};
+constexpr ExceptionalRow kExceptionalRows[] = {
+    {50, {19, 3}}, {75, {18, 3}}, {90, {18, 4}}, {99, {18, 5}}, {100, {17, 6}},
+};
+
+StrengthEffect ExceptionalEffect(std::int8_t percentile) {
+  for (const ExceptionalRow& row : kExceptionalRows) {
+    if (percentile <= row.upTo) return row.effect;
+  }
+  return kExceptionalRows[std::size(kExceptionalRows) - 1].effect;
+}
+
+std::int16_t SpellsPerDay(std::int8_t wisdom) {
+  if (wisdom >= 16) return 3;
+  if (wisdom == 15) return 2;
+  return 1;
+}
+
+}  // namespace
+
 void RollCombatValues(CharacterRecord& record, Random& random) {
-  (void)record;
-  (void)random;
+  const ClassCombat& combat = kClassCombat[static_cast<int>(record.characterClass)];
+
+  record.hpBonus = 0;
+  if (record.constitution > kHighestPlainScore) {
+    record.hpBonus = static_cast<std::int8_t>(record.constitution - kHighestPlainScore);
+  } else if (record.constitution < kLowestPlainScore) {
+    record.hpBonus = static_cast<std::int8_t>(record.constitution - kLowestPlainScore);
+  }
+  if (record.hpBonus > kCappedHpBonus && !combat.uncappedConstitution) {
+    record.hpBonus = kCappedHpBonus;
+  }
+
+  record.acBonus = 0;
+  if (record.dexterity > kHighestPlainScore) {
+    record.acBonus = static_cast<std::int8_t>(kHighestPlainScore - record.dexterity);
+  } else if (record.dexterity < kLowestPlainScore) {
+    record.acBonus = static_cast<std::int8_t>(kLowestPlainScore - record.dexterity);
+  }
+
+  std::int16_t dieResult = 0;
+  for (int die = 0; die < combat.hitDice; ++die) {
+    dieResult = static_cast<std::int16_t>(dieResult + random.RandomBelow(combat.hitDieFaces) + 1);
+  }
+  if (dieResult <= kLowDieResult) dieResult = kLeastHitPoints;
+  record.hitPoints = static_cast<std::int16_t>(dieResult + record.hpBonus);
+  if (record.hitPoints <= kLowDieResult) record.hitPoints = kLeastHitPoints;
+
+  // A positive acBonus stays as computed, but the armour class never goes above 10.
+  record.armorClass = std::clamp(static_cast<std::int16_t>(kUnarmouredClass + record.acBonus),
+                                 kBestArmourClass, kUnarmouredClass);
+
+  StrengthEffect strength;
+  if (record.strength == kExceptionalStrength && IsWarrior(record.characterClass)) {
+    record.tail.exceptionalStrength = static_cast<std::int8_t>(random.RandomBelow(kPercentile) + 1);
+    strength = ExceptionalEffect(record.tail.exceptionalStrength);
+  } else {
+    const std::int8_t row = std::clamp(record.strength, kLowestStrengthRow, kHighestStrengthRow);
+    strength = kStrengthEffects[row - kLowestStrengthRow];
+  }
+  record.thac0 = strength.thac0;
+  record.damageBonus = strength.damageBonus;
+
+  if (record.characterClass == CharacterClass::Cleric ||
+      record.characterClass == CharacterClass::Druid) {
+    record.tail.spellsPerDay = SpellsPerDay(record.wisdom);
+  }
 }
