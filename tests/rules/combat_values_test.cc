@@ -145,9 +145,11 @@ TEST(RollCombatValues, SmallDiceAndTheThreePointFloor) {
   const Case cases[] = {
       {"Magic-User die 1", CharacterClass::MagicUser, 10, {0}, 3},
       {"Magic-User die 2", CharacterClass::MagicUser, 14, {1}, 3},
+      {"Magic-User die 2 counts 3, then Con 16", CharacterClass::MagicUser, 16, {1}, 5},
       {"Illusionist die 3", CharacterClass::Illusionist, 6, {2}, 3},
       {"Monk die 4", CharacterClass::Monk, 10, {3}, 4},
       {"Ranger 1 and 1 make 3, not 2", CharacterClass::Ranger, 10, {0, 0}, 3},
+      {"Ranger 1 and 1 count 3, then Con 17", CharacterClass::Ranger, 17, {0, 0}, 6},
       {"Ranger 1 and 2", CharacterClass::Ranger, 10, {0, 1}, 3},
       {"Ranger 2 and 2", CharacterClass::Ranger, 10, {1, 1}, 4},
       {"Ranger 8 and 8", CharacterClass::Ranger, 10, {7, 7}, 16},
