@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "rules/abilities.h"
+#include "rules/combat_values.h"
+#include "rules/height_weight.h"
+#include "sheet/screen_sheet.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -98,6 +105,41 @@ class PaperRunsOut final : public ByteSink {
   int linesLeft_;
   std::string bytes_;
 };
+
+// The signed whole numbers of a line, in order; a plus sign is not part of a number.
+std::vector<long> Numbers(std::string_view line) {
+  std::vector<long> numbers;
+  for (std::size_t i = 0; i < line.size();) {
+    const bool negative = line[i] == '-' && i + 1 < line.size() && std::isdigit(line[i + 1]);
+    if (!negative && !std::isdigit(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = negative ? i + 1 : i;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    numbers.push_back(std::stol(std::string(line.substr(i, end - i))));
+    i = end;
+  }
+  return numbers;
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// "Pick Pockets" -> 30 for every skill line of a block: the label before the colon, trimmed.
+std::map<std::string, long> SkillsByName(const std::vector<std::string>& lines, std::size_t from) {
+  std::map<std::string, long> skills;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    const std::size_t colon = lines[i].find(" : ");
+    const std::vector<long> numbers = Numbers(lines[i]);
+    if (colon == std::string::npos || numbers.size() != 1) continue;
+    skills[Trimmed(std::string_view(lines[i]).substr(0, colon))] = numbers[0];
+  }
+  return skills;
+}
 
 }  // namespace
 
@@ -408,4 +450,86 @@ TEST(PrintedSheet, PrinterThatFailsMidwayKeepsTheLinesBefore) {
     EXPECT_TRUE(printer.failed());
     EXPECT_EQ(sink.bytes(), JoinLines({whole.begin(), whole.begin() + kept}));
   }
+}
+
+TEST(PrintedSheet, ValuesEqualTheScreenSheetsForTheSameRoll) {
+  struct Case {
+    Race race;
+    CharacterClass characterClass;
+  };
+  const Case cases[] = {
+      {Race::Human, CharacterClass::Cleric},      {Race::HalfElf, CharacterClass::Druid},
+      {Race::Dwarf, CharacterClass::Fighter},     {Race::Elf, CharacterClass::Ranger},
+      {Race::Human, CharacterClass::Barbarian},   {Race::Human, CharacterClass::Paladin},
+      {Race::Elf, CharacterClass::Cavalier},      {Race::Elf, CharacterClass::MagicUser},
+      {Race::Human, CharacterClass::Illusionist}, {Race::Halfling, CharacterClass::Thief},
+      {Race::HalfOrc, CharacterClass::Assassin},  {Race::Human, CharacterClass::Monk},
+  };
+  int exceptionalShown = 0;
+  for (const Case& row : cases) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE(std::string(classDisplayName(row.characterClass)) + ", seed " +
+                   std::to_string(seed));
+      CharacterRecord record{};
+      record.name.assign("Tess");
+      record.sex.assign("Female");
+      record.race = row.race;
+      record.characterClass = row.characterClass;
+      LinearCongruentialRandom random(seed);
+      RollAbilities(record, random);
+      RollHeightAndWeight(record, random);
+      RollCombatValues(record, random);
+      FakeConsoleDevice device;
+      Console console(device);
+      ShowCharacterSheet(record, console, random);
+      const std::vector<std::string> screen = SplitLines(AfterLastClear(device.output()));
+      const std::vector<std::string> paper = PrintedLines(record);
+      ASSERT_GE(screen.size(), 14u);
+      ASSERT_GE(paper.size(), 13u);
+
+      // Screen line 2 onwards against paper line 1 onwards: the name line is worded alike,
+      // the other twelve lines of the common block carry the same numbers.
+      EXPECT_EQ(paper[0], screen[1]);
+      for (std::size_t line = 1; line < 13; ++line) {
+        EXPECT_EQ(Numbers(paper[line]), Numbers(screen[line + 1])) << paper[line];
+      }
+      if (paper[1].find('/') != std::string::npos) ++exceptionalShown;
+
+      switch (row.characterClass) {
+        case CharacterClass::Cleric:
+        case CharacterClass::Druid:
+          // Paper says "1st level": only the last number is the count.
+          EXPECT_EQ(Numbers(paper[13]).back(), Numbers(screen[14]).back());
+          break;
+        case CharacterClass::MagicUser:
+        case CharacterClass::Illusionist: {
+          // The screen runs the spells on in lines, each followed by ", "; paper has one a line.
+          ASSERT_EQ(screen.size(), 20u);
+          ASSERT_EQ(paper.size(), 22u);
+          std::string run;
+          for (std::size_t line = 15; line < 19; ++line) run += screen[line];
+          std::vector<std::string> shown;
+          for (std::size_t at = 0, comma; (comma = run.find(", ", at)) != std::string::npos;
+               at = comma + 2) {
+            shown.push_back(Trimmed(std::string_view(run).substr(at, comma - at)));
+          }
+          std::vector<std::string> printed;
+          for (std::size_t line = 14; line < 21; ++line) printed.push_back(Trimmed(paper[line]));
+          EXPECT_EQ(printed, shown);
+          EXPECT_EQ(Numbers(paper[21]), Numbers(screen[19])) << "spell points";
+          break;
+        }
+        case CharacterClass::Thief:
+        case CharacterClass::Monk: {
+          const std::map<std::string, long> printed = SkillsByName(paper, 13);
+          EXPECT_EQ(printed.size(), row.characterClass == CharacterClass::Thief ? 7u : 6u);
+          EXPECT_EQ(printed, SkillsByName(screen, 14));
+          break;
+        }
+        default:
+          break;  // fixed lines only
+      }
+    }
+  }
+  EXPECT_GT(exceptionalShown, 0) << "no roll reached exceptional strength; try more seeds";
 }
