@@ -45,6 +45,7 @@ Outcome RunWithInput(const std::vector<const char*>& argv, const std::string& in
     dup2(out[1], STDERR_FILENO);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const char* arg : argv) args.push_back(const_cast<char*>(arg));
     args.push_back(nullptr);
     execvp(args[0], args.data());
