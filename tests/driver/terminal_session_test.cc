@@ -13,7 +13,7 @@ class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
-    before_ = session_.settings();
+    before_ = session_.initialSettings();
   }
 
   // Walks the dialogue up to the first sheet.
@@ -103,7 +103,7 @@ TEST(TerminalEndings, CtrlDAtEveryKindOfReadEndsWithTheInputCode) {
     SCOPED_TRACE(row.note);
     PtySession session;
     if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
-    const termios before = session.settings();
+    const termios before = session.initialSettings();
     ASSERT_TRUE(ReachRead(session, row.read));
     session.send("\x04");
     EXPECT_EQ(session.waitForExit(), kExitInputEnded);
@@ -121,7 +121,7 @@ TEST(TerminalEndings, StopSignalsWhileWaitingRestoreTheTerminal) {
       SCOPED_TRACE(std::string(read.note) + ", signal " + std::to_string(number));
       PtySession session;
       if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
-      const termios before = session.settings();
+      const termios before = session.initialSettings();
       ASSERT_TRUE(ReachRead(session, read.read));
       session.signal(number);
       EXPECT_EQ(session.waitForExit(), kExitSignalBase + number);
@@ -133,7 +133,7 @@ TEST(TerminalEndings, StopSignalsWhileWaitingRestoreTheTerminal) {
 TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
   PtySession session;
   if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
-  const termios before = session.settings();
+  const termios before = session.initialSettings();
   ASSERT_TRUE(ReachRead(session, Read::kName));
   session.send("\x1a");
   ASSERT_TRUE(session.waitUntilStopped());
@@ -154,7 +154,7 @@ TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
 TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   PtySession session;
   if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
-  const termios before = session.settings();
+  const termios before = session.initialSettings();
   ASSERT_TRUE(ReachRead(session, Read::kName));
   const std::string huge(std::size_t{100} * 1024, 'a');
   const std::string odd("\0\xff\x80\xc3", 4);

@@ -23,10 +23,13 @@ namespace {
   std::abort();
 }
 
-// The number that follows label on the line, or fault.
+// The number that follows label on the sheet, or fault. The name line is left out: the typed
+// name may hold any label.
 int NumberAfter(const std::vector<std::string>& lines, std::string_view label,
                 std::string_view sheet) {
-  for (const std::string& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 1) continue;
+    const std::string& line = lines[i];
     const std::size_t at = line.find(label);
     if (at == std::string::npos) continue;
     const char* start = line.c_str() + at + label.size();
@@ -39,8 +42,8 @@ int NumberAfter(const std::vector<std::string>& lines, std::string_view label,
 }
 
 bool HasLine(const std::vector<std::string>& lines, std::string_view prefix) {
-  for (const std::string& line : lines) {
-    if (line.compare(0, prefix.size(), prefix) == 0) return true;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    if (lines[i].compare(0, prefix.size(), prefix) == 0) return true;
   }
   return false;
 }

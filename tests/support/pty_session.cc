@@ -40,6 +40,7 @@ bool PtySession::start(const char* program) {
   size.ws_row = 25;
   size.ws_col = 80;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
+  tcgetattr(slave_, &initial_);
   int pidPipe[2];
   if (pipe(pidPipe) != 0) return false;
   child_ = fork();

@@ -21,6 +21,8 @@ class PtySession {
 
   // The terminal's settings as the program's side sees them.
   termios settings() const;
+  // The settings before the program started.
+  const termios& initialSettings() const { return initial_; }
   void send(std::string_view keys);
   // Reads the screen until text has appeared after the last match (or the start);
   // false after timeoutMs without it.
@@ -40,6 +42,7 @@ class PtySession {
   int slave_ = -1;
   pid_t child_ = -1;    // the stand-in shell that leads the terminal's session
   pid_t program_ = -1;  // the program, the terminal's foreground job
+  termios initial_{};
   std::string screen_;
   std::size_t matched_ = 0;  // waitFor looks only past this point
 };
