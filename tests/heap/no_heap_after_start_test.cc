@@ -5,31 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
-#include <string>
 
 #include "console/exit_code.h"
 #include "driver/run.h"
+#include "tests/heap/counting_allocator.h"
 #include "tests/support/test_support.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load()) gAllocations.fetch_add(1);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
   char pattern[] = "/tmp/dicewright-heap-XXXXXX";
@@ -50,17 +31,17 @@ TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
   PrinterChannel printer(pattern);
   LinearCongruentialRandom random(4242);
 
-  gCounting = true;
+  StartCountingAllocations();
   int exitCode = kExitSuccess;
   try {
     RunDicewright(console, printer, random);
   } catch (const ConsoleFailure& failure) {
     exitCode = failure.exitCode();
   }
-  gCounting = false;
+  const long allocations = StopCountingAllocations();
   std::remove(pattern);
 
   EXPECT_EQ(exitCode, kExitSuccess);
   EXPECT_EQ(device.unread(), 0u);
-  EXPECT_EQ(gAllocations.load(), 0) << "allocations while the run was going";
+  EXPECT_EQ(allocations, 0) << "allocations while the run was going";
 }
