@@ -32,8 +32,9 @@ void PrintWithReport(const CharacterRecord& record, Console& console, PrinterCha
   if (!printer.failed()) return;
   char reason[96];
   const char* text = strerror_r(printer.lastError(), reason, sizeof reason);
-  char message[160];
-  std::snprintf(message, sizeof message, "Printing failed: the printer on %.*s is not ready (%s).",
+  // One screen line: a long reason is cut at 79 columns rather than wrapped.
+  char message[80];
+  std::snprintf(message, sizeof message, "Printing failed: printer %.*s not ready (%s).",
                 static_cast<int>(printer.devicePath().size()), printer.devicePath().data(), text);
   console.screen().writeText(message);
   console.screen().endLine();

@@ -163,11 +163,12 @@ TEST_F(ScriptedRun, AFailingPrinterIsReportedAndTheRunGoesOn) {
     const char* message;
   };
   const Case cases[] = {
-      {"/dev/full",
-       "Printing failed: the printer on /dev/full is not ready (No space left on device)."},
-      {"/nonexistent/lp0",
-       "Printing failed: the printer on /nonexistent/lp0 is not ready (No such file or "
-       "directory)."},
+      {"/dev/full", "Printing failed: printer /dev/full not ready (No space left on device)."},
+      {"/missing/lp0",
+       "Printing failed: printer /missing/lp0 not ready (No such file or directory)."},
+      // A message that would wrap is cut at 79 columns.
+      {"/missing/a-very-long-name-for-the-printer-device-file",
+       "Printing failed: printer /missing/a-very-long-name-for-the-printer-device-file "},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.device);
