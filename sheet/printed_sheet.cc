@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "sheet/barbarian_abilities.h"
+
 namespace {
 
 // Field widths of the common block. Scores always take two columns, so the second-column
@@ -47,18 +49,6 @@ constexpr std::string_view kRangerLines[] = {
     "   Ranger Abilities : ",
     "     Tracking",
     "     +1/level to damage vs. giant class creatures",
-};
-
-// The percentages here are part of the text, not values of the record.
-constexpr std::string_view kBarbarianLines[] = {
-    "   Barbarian Abilities :",
-    "      +4 save vs. poison",
-    "      +3 save vs. paralyzation, death magic, and polymorph",
-    "      +2 save vs. rod, staff, wand, and breath weapon",
-    "      Climb Cliffs & Trees :         85%",
-    "      Hide in Natural Surroundings : 25%",
-    "      Detect Illusion :               5%",
-    "      Detect Magic :                 25%",
 };
 
 constexpr std::string_view kMonkLines[] = {
@@ -230,7 +220,7 @@ void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
       PrintLines(kRangerLines, printer);
       return;
     case CharacterClass::Barbarian:
-      PrintLines(kBarbarianLines, printer);
+      PrintLines(kBarbarianAbilities, printer);
       return;
     case CharacterClass::Paladin:
       PrintLines(kPaladinLines, printer);

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "sheet/barbarian_abilities.h"
 #include "sheet/spellbook.h"
 #include "sheet/thieving.h"
 
@@ -20,18 +21,6 @@ constexpr std::string_view kDruidLines[] = {
 constexpr std::string_view kRangerLines[] = {
     "   Tracking",
     "   +1/level to damage vs. giant class creatures",
-};
-
-// The same lines as on paper, so the screen shows what the printout will carry.
-constexpr std::string_view kBarbarianLines[] = {
-    "   Barbarian Abilities :",
-    "      +4 save vs. poison",
-    "      +3 save vs. paralyzation, death magic, and polymorph",
-    "      +2 save vs. rod, staff, wand, and breath weapon",
-    "      Climb Cliffs & Trees :         85%",
-    "      Hide in Natural Surroundings : 25%",
-    "      Detect Illusion :               5%",
-    "      Detect Magic :                 25%",
 };
 
 constexpr std::string_view kPaladinLines[] = {
@@ -179,7 +168,7 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       WriteLines(kRangerLines, screen);
       break;
     case CharacterClass::Barbarian:
-      WriteLines(kBarbarianLines, screen);
+      WriteLines(kBarbarianAbilities, screen);
       break;
     case CharacterClass::Paladin:
       WriteLines(kPaladinLines, screen);
