@@ -1,21 +1,17 @@
 // The real program printing to /dev/lp0: run in a private mount namespace in which /dev/lp0 is
 // a regular file of the test's, so the sheet's bytes can be read back. Needs root and unshare.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,60 +23,6 @@ constexpr const char* kMountScript =
     "if [ ! -e /dev/lp0 ]; then mount -t tmpfs dicewright-dev /dev; : > /dev/lp0; fi\n"
     "mount --bind \"$1\" /dev/lp0\n"
     "exec \"$2\"\n";
-
-struct Outcome {
-  int status = -1;  // exit status; -1 when it did not exit on its own
-  std::string output;
-};
-
-// Runs argv with input on its standard input; stdout and stderr are collected together.
-// Killed after ten seconds.
-Outcome RunWithInput(const std::vector<const char*>& argv, const std::string& input) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(out[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const char* arg : argv) args.push_back(const_cast<char*>(arg));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  signal(SIGPIPE, SIG_IGN);  // the program may stop reading before all input is written
-  (void)!write(in[1], input.data(), input.size());
-  close(in[1]);
-
-  Outcome outcome;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-      outcome.output.append(buffer, static_cast<std::size_t>(got));
-    }
-  });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  int status = 0;
-  bool killed = false;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      killed = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  reader.join();
-  close(out[0]);
-  if (!killed && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  return outcome;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -101,7 +43,7 @@ bool LineEndsAreCarriageReturnLineFeed(const std::string& bytes) {
 
 TEST(RealProgramPrinter, PrintsAPaladinOnLpt1) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /dev/lp0 in a private namespace";
-  if (RunWithInput({"unshare", "-m", "--propagation", "private", "true"}, "").status != 0) {
+  if (RunChild({"unshare", "-m", "--propagation", "private", "true"}, "").status != 0) {
     GTEST_SKIP() << "unshare -m (util-linux) is not available or not permitted here";
   }
 
@@ -114,14 +56,14 @@ TEST(RealProgramPrinter, PrintsAPaladinOnLpt1) {
   const bool lp0Existed = stat("/dev/lp0", &before) == 0;
 
   // Two keys for the welcome pages; Bob, male, Human (7), Paladin (4); accept, print, end.
-  const Outcome outcome =
-      RunWithInput({"unshare", "-m", "--propagation", "private", "sh", "-c", kMountScript,
-                    "dicewright-printer-test", paper.c_str(), DICEWRIGHT_BINARY},
-                   "xxBob\nm\n7\n4\ny\ny\nn\n");
+  const ChildOutcome outcome =
+      RunChild({"unshare", "-m", "--propagation", "private", "sh", "-c", kMountScript,
+                "dicewright-printer-test", paper.c_str(), DICEWRIGHT_BINARY},
+               "xxBob\nm\n7\n4\ny\ny\nn\n");
   const std::string printed = ReadFile(paper);
   std::remove(paper.c_str());
 
-  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
   EXPECT_EQ(outcome.output.find("Printing failed"), std::string::npos) << outcome.output;
   struct stat after {};
   EXPECT_EQ(stat("/dev/lp0", &after) == 0, lp0Existed) << "the namespace's mounts stay inside";
