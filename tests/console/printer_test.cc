@@ -7,17 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "tests/support/test_support.h"
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+namespace {
 
 class PrinterDevice : public ::testing::Test {
  protected:

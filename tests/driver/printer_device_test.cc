@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,6 @@ constexpr const char* kMountScript =
     "if [ ! -e /dev/lp0 ]; then mount -t tmpfs dicewright-dev /dev; : > /dev/lp0; fi\n"
     "mount --bind \"$1\" /dev/lp0\n"
     "exec \"$2\"\n";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 bool LineEndsAreCarriageReturnLineFeed(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {

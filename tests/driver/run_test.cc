@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/exit_code.h"
@@ -25,13 +24,6 @@ std::size_t Count(std::string_view text, std::string_view part) {
     ++count;
   }
   return count;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
 }
 
 // A whole run with scripted keys, a seeded generator and the printer on a given path.

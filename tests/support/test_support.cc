@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {
   // Large enough that recording a run does not reallocate while the program runs.
@@ -89,4 +92,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";
   return joined;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }

@@ -87,6 +87,9 @@ class RecordingSink final : public ByteSink {
   int failAfterWrites_ = -1;
 };
 
+// The whole contents of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // The text after the last screen clear.
 std::string_view AfterLastClear(std::string_view screen);
 // Splits screen text into lines at CR LF; a last line without a line end is kept.
