@@ -192,10 +192,11 @@ void CheckEverySheet(std::string_view screen) {
     at += FakeConsoleDevice::kClear.size();
     std::string_view page = screen.substr(at);
     if (page.compare(0, kSheetStart.size(), kSheetStart) != 0) continue;
-    // The sheet ends where the question after it begins.
-    const std::size_t question = page.find("Is this OK (Y/y/N/n)");
+    // The sheet ends where the question after it begins, at the start of a line (the typed
+    // name may hold the question's text, but never a line end).
+    const std::size_t question = page.find("\r\nIs this OK (Y/y/N/n)");
     if (question == std::string_view::npos) Fault("sheet without its question", page);
-    CheckSheet(page.substr(0, question));
+    CheckSheet(page.substr(0, question + 2));
   }
 }
 
