@@ -84,12 +84,12 @@ void Console::echo(std::string_view bytes) {
 
 void Console::typeLine(TypedLine& line) {
   line.length = 0;
-  line.overflowed = false;
+  line.unseen = 0;
   for (;;) {
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&
-        (line.length > 0 || line.overflowed)) {
+        (line.length > 0 || line.unseen > 0)) {
       break;  // the input's last line has no line end: it still counts as a line
     }
     if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
@@ -99,10 +99,13 @@ void Console::typeLine(TypedLine& line) {
       // Piped input is taken as it comes: no echo and no editing keys.
       if (!IsTextByte(key)) continue;
     } else if (key == key::kEndOfInput) {
-      if (line.length == 0 && !line.overflowed) throw ConsoleFailure(kExitInputEnded, 0);
+      if (line.length == 0 && line.unseen == 0) throw ConsoleFailure(kExitInputEnded, 0);
       continue;
     } else if (key == key::kDelete || key == key::kBackspaceCtrlH) {
-      if (line.overflowed) continue;  // what was typed past the capacity is gone already
+      if (line.unseen > 0) {
+        --line.unseen;  // never echoed, so nothing to erase on the screen
+        continue;
+      }
       if (line.length == 0) continue;
       while (line.length > 1 && IsUtf8Continuation(line.bytes[line.length - 1])) --line.length;
       --line.length;
@@ -112,13 +115,13 @@ void Console::typeLine(TypedLine& line) {
       while (line.length > 0) {
         if (!IsUtf8Continuation(line.bytes[--line.length])) echo(kEraseLastColumn);
       }
-      line.overflowed = false;
+      line.unseen = 0;
       continue;
     } else if (!IsTextByte(key)) {
       continue;  // other control characters and special keys are not part of a line
     }
     if (line.length == kLineCapacity) {
-      line.overflowed = true;
+      ++line.unseen;
       continue;
     }
     line.bytes[line.length++] = static_cast<char>(key);
@@ -145,10 +148,10 @@ std::optional<std::int16_t> Console::readNumber() {
     std::string_view text(line.bytes, line.length);
     std::size_t start = 0;
     while (start < text.size() && IsBlank(text[start])) ++start;
-    if (start == text.size() && !line.overflowed) continue;  // an empty line: keep waiting
+    if (start == text.size() && line.unseen == 0) continue;  // an empty line: keep waiting
     std::size_t end = start;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    if (end == text.size() && line.overflowed) return std::nullopt;  // the word goes on unseen
+    if (end == text.size() && line.unseen > 0) return std::nullopt;  // the word goes on unseen
     return ParseNumber(text.substr(start, end - start));
   }
 }

@@ -48,7 +48,7 @@ class Console {
   struct TypedLine {
     char bytes[kLineCapacity];
     std::size_t length;
-    bool overflowed;  // more was typed than kLineCapacity
+    std::size_t unseen;  // bytes typed past kLineCapacity: neither kept nor echoed
   };
 
   class ScreenSink final : public ByteSink {

@@ -64,6 +64,8 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
       {"cut never splits a character", std::string(19, 'a') + "\xc3\xab\n", std::string(19, 'a')},
       {"edit after typing past 20", std::string(25, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f\n",
        std::string(19, 'x')},
+      {"backspace past the longest kept typing",
+       std::string(300, 'x') + std::string(290, '\x7f') + "\n", std::string(10, 'x')},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
