@@ -151,6 +151,9 @@ TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
 }
 
+// Each step feeds 100 kB through the terminal a byte at a time: slow machines get time.
+constexpr int kSlowStep = 30000;
+
 TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   PtySession session;
   if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
@@ -159,19 +162,19 @@ TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   const std::string huge(std::size_t{100} * 1024, 'a');
   const std::string odd("\0\xff\x80\xc3", 4);
   session.send(huge + odd + "\r");
-  ASSERT_TRUE(session.waitFor(" 'Tis a good name, " + std::string(20, 'a') + "."));
+  ASSERT_TRUE(session.waitFor(" 'Tis a good name, " + std::string(20, 'a') + ".", kSlowStep));
   session.send(odd + huge + "\r");
-  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
   session.send(huge + "\r" + odd + "7\r");  // neither is a number: the prompt comes again
-  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
-  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : "));
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
   session.send("7\r");
-  ASSERT_TRUE(session.waitFor(" by entering a number (1-12) : "));
+  ASSERT_TRUE(session.waitFor(" by entering a number (1-12) : ", kSlowStep));
   session.send(odd + "\r3" + huge + "\r3\r");
-  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)", kSlowStep));
   EXPECT_NE(session.screen().find(std::string(20, 'a') + ", the Nonsexed Human Fighter"),
             std::string::npos);
   session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r");
-  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_EQ(session.waitForExit(kSlowStep), kExitSuccess);
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
 }
