@@ -44,7 +44,7 @@ int main() {
     FormatConsoleFailure(failure, line, sizeof line);
     Report(line, midLine);
     return failure.exitCode();
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     Report("dicewright: internal error", midLine);
     return kExitInternalError;
   }
