@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "console/exit_code.h"
+#include "console/plain_text.h"
 
 namespace {
 
@@ -11,9 +12,6 @@ constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
 constexpr std::string_view kEraseLastColumn = "\b \b";  // back one column, blank it, back again
 
 bool IsBlank(char c) { return c == ' '; }
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
-// Printable ASCII and every byte of a UTF-8 character; control characters are not text.
-bool IsTextByte(int key) { return (key >= 0x20 && key < 0x7f) || (key >= 0x80 && key <= 0xff); }
 
 [[noreturn]] void Fail(const IoResult& result, int failedExitCode) {
   switch (result.status) {
@@ -24,14 +22,6 @@ bool IsTextByte(int key) { return (key >= 0x20 && key < 0x7f) || (key >= 0x80 &&
     default:
       throw ConsoleFailure(failedExitCode, result.detail);
   }
-}
-
-// The length of the first max bytes of a text, shortened so that no UTF-8 character is cut.
-std::size_t CutWithoutSplitting(const char* text, std::size_t length, std::size_t max) {
-  if (length <= max) return length;
-  std::size_t cut = max;
-  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
-  return cut;
 }
 
 // Parses an optional sign and decimal digits that make up the whole of word.
