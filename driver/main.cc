@@ -29,7 +29,7 @@ int main() {
   try {
     PosixTerminal terminal;  // restores the user's terminal when it goes out of scope
     Console console(terminal);
-    PrinterChannel printer(kLpt1Device);
+    PrinterChannel printer(kLpt1Device, kSpoolerCommand);
     LinearCongruentialRandom random;
     SeedRandomFromClock(random);
     try {

@@ -1,11 +1,11 @@
 #include "driver/run.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "character/entry_dialogue.h"
 #include "character/record.h"
 #include "character/welcome_pages.h"
+#include "console/plain_text.h"
 #include "rules/abilities.h"
 #include "rules/combat_values.h"
 #include "rules/height_weight.h"
@@ -27,16 +27,24 @@ bool IsNo(const Answer& answer) { return answer == "N" || answer == "n"; }
 
 // Prints the sheet; a printer that fails gets one line on the screen saying why.
 void PrintWithReport(const CharacterRecord& record, Console& console, PrinterChannel& printer) {
-  printer.reopenIfFailed();
+  printer.beginSheet();
   if (!printer.failed()) PrintCharacterSheet(record, printer.channel());
+  printer.endSheet();
   if (!printer.failed()) return;
-  char reason[96];
-  const char* text = strerror_r(printer.lastError(), reason, sizeof reason);
+  const std::string_view target = printer.target();
+  const std::string_view reason = printer.failureReason();
+  char message[256];
+  if (printer.usesSpooler()) {
+    // The spooler's own messages name the command already.
+    std::snprintf(message, sizeof message, "Printing failed: print spooler: %.*s.",
+                  static_cast<int>(reason.size()), reason.data());
+  } else {
+    std::snprintf(message, sizeof message, "Printing failed: printer %.*s not ready (%.*s).",
+                  static_cast<int>(target.size()), target.data(), static_cast<int>(reason.size()),
+                  reason.data());
+  }
   // One screen line: a long reason is cut at 79 columns rather than wrapped.
-  char message[80];
-  std::snprintf(message, sizeof message, "Printing failed: printer %.*s not ready (%s).",
-                static_cast<int>(printer.devicePath().size()), printer.devicePath().data(), text);
-  console.screen().writeText(message);
+  console.screen().writeText(FirstColumns(message, 79));
   console.screen().endLine();
 }
 

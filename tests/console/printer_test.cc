@@ -79,3 +79,126 @@ TEST_F(PrinterDevice, FifoWithoutReaderDoesNotHangTheStart) {
   EXPECT_TRUE(printer.failed());
   EXPECT_EQ(printer.lastError(), ENXIO);
 }
+
+namespace {
+
+// The spooler's command: a stand-in that keeps, for every job, its arguments and its input.
+constexpr std::string_view kRecordingSpooler =
+    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$here/jobs\"\n"
+    "printf '%s\\n' \"$@\" > \"$here/arguments$n\"\n"
+    "cat > \"$here/job$n\"\n";
+
+constexpr const char* kMissingDevice = "/nonexistent/dicewright/lp0";
+
+void PrintLines(PrinterChannel& printer, std::initializer_list<std::string_view> lines) {
+  printer.beginSheet();
+  for (std::string_view line : lines) {
+    printer.channel().writeText(line);
+    printer.channel().endLine();
+  }
+  printer.endSheet();
+}
+
+}  // namespace
+
+TEST(PrinterSpooler, OnlyAMachineWithoutTheDeviceUsesTheSpooler) {
+  struct Case {
+    const char* device;
+    bool spooler;
+  };
+  const Case cases[] = {
+      {kMissingDevice, true},  // no such file
+      {"/dev/full", false},    // a device that is there, even if it fails every write
+      {"/dev/null", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.device);
+    PrinterChannel printer(row.device, "lp");
+    EXPECT_EQ(printer.usesSpooler(), row.spooler);
+    EXPECT_FALSE(printer.failed()) << "nothing has been printed yet";
+    EXPECT_EQ(printer.target(), row.spooler ? "lp" : row.device);
+  }
+  PrinterChannel withoutSpooler(kMissingDevice);
+  EXPECT_FALSE(withoutSpooler.usesSpooler());
+  EXPECT_TRUE(withoutSpooler.failed());
+}
+
+TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
+  StandInCommand lp("lp", kRecordingSpooler);
+  PrinterChannel printer(kMissingDevice, "lp");
+  ASSERT_TRUE(printer.usesSpooler());
+
+  PrintLines(printer, {"Name :           Bob", "  Strength :  18"});
+  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(ReadFile(lp.path("jobs")), "1\n") << "the job is complete when the sheet ends";
+  PrintLines(printer, {"Name :           Ann"});
+  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+
+  EXPECT_EQ(ReadFile(lp.path("jobs")), "2\n");
+  EXPECT_EQ(ReadFile(lp.path("job1")), "Name :           Bob\r\n  Strength :  18\r\n");
+  EXPECT_EQ(ReadFile(lp.path("job2")), "Name :           Ann\r\n");
+  // A fixed argument list: the job's title and nothing else, whatever the sheet says.
+  EXPECT_EQ(ReadFile(lp.path("arguments1")), "-t\nDicewright\n");
+  EXPECT_EQ(ReadFile(lp.path("arguments2")), "-t\nDicewright\n");
+}
+
+TEST(PrinterSpooler, AJobNotTakenFailsWithTheSpoolersFirstLine) {
+  struct Case {
+    const char* body;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"echo 'lp: Error - no default destination available.' >&2; exit 1",
+       "lp: Error - no default destination available"},
+      {"cat > /dev/null; printf 'lp: Unable to connect\\nsecond line\\n' >&2; exit 2",
+       "lp: Unable to connect"},
+      {"cat > /dev/null; exit 3", "lp exited with status 3"},
+      {"kill -9 $$", "lp was ended by signal 9"},
+      // What another program says is shown without its control characters.
+      {"printf 'lp: \\033[2Jbad\\007 news\\r\\n' >&2; exit 1", "lp: [2Jbad news"},
+      // Whatever it says is taken only when it refuses the job.
+      {"cat > /dev/null; echo 'lp: warning' >&2; exit 0", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.body);
+    StandInCommand lp("lp", row.body);
+    PrinterChannel printer(kMissingDevice, "lp");
+    PrintLines(printer, {"Name :           Bob", "  Strength :  18"});
+    EXPECT_EQ(printer.failed(), *row.reason != '\0');
+    EXPECT_EQ(printer.failureReason(), row.reason);
+  }
+}
+
+TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
+  PrinterChannel printer(kMissingDevice, "dicewright-no-such-spooler");
+  PrintLines(printer, {"Name :           Bob"});
+  EXPECT_TRUE(printer.failed());
+  EXPECT_EQ(printer.failureReason(),
+            "cannot run dicewright-no-such-spooler: No such file or directory");
+}
+
+TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
+  // The stand-in closes its input before the first write: the write meets a broken pipe, which
+  // would end this test program by SIGPIPE if the channel let it through.
+  StandInCommand lp("lp",
+                    "exec 0<&-\n"
+                    ": > \"$here/closed\"\n"
+                    "echo 'lp: gone' >&2; exit 1");
+  PrinterChannel printer(kMissingDevice, "lp");
+  printer.beginSheet();
+  struct stat closed {};
+  for (int waits = 0; waits < 1000 && stat(lp.path("closed").c_str(), &closed) != 0; ++waits) {
+    usleep(10'000);
+  }
+  EXPECT_FALSE(printer.channel().writeText("Name :"));
+  EXPECT_EQ(printer.lastError(), EPIPE);
+  printer.endSheet();
+  EXPECT_TRUE(printer.failed());
+  EXPECT_EQ(printer.failureReason(), "lp: gone") << "the spooler's reason comes first";
+
+  // The next sheet is a new job, which may succeed.
+  StandInCommand working("lp", kRecordingSpooler);
+  PrintLines(printer, {"again"});
+  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+}

@@ -39,10 +39,11 @@ class ScriptedRun : public ::testing::Test {
   void TearDown() override { std::remove(printerFile_.c_str()); }
 
   // Runs to the end; returns 0 or the exit code of the console failure that ended it.
-  int run(std::string_view keys, const char* printerPath = nullptr) {
+  int run(std::string_view keys, const char* printerPath = nullptr,
+          const char* spoolerCommand = nullptr) {
     device_.type(keys);
     Console console(device_);
-    PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str());
+    PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str(), spoolerCommand);
     LinearCongruentialRandom random(20261222);
     try {
       RunDicewright(console, printer, random);
@@ -175,4 +176,39 @@ TEST_F(ScriptedRun, AFailingPrinterIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(row.message)), 2);
     EXPECT_EQ(Count(screen(), std::string(row.message) + "\r\nAnother Character (Y/y/N/n)"), 2u);
   }
+}
+
+TEST_F(ScriptedRun, WithoutTheDeviceEachPrintedSheetIsOneSpoolerJob) {
+  const std::string keys = Keys({kWelcomeKeys, kHumanFighter, "n\n", "y\n", "y\n", "y\n",
+                                 "Ann\nf\n2\n6\n", "y\n", "y\n", "n\n"});
+  ASSERT_EQ(run(keys), kExitSuccess);
+  const std::string onTheDevice = printed();
+  ASSERT_FALSE(onTheDevice.empty());
+
+  StandInCommand lp("lp",
+                    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1))\n"
+                    "echo $n > \"$here/jobs\"; cat > \"$here/job$n\"");
+  device_ = FakeConsoleDevice();
+  ASSERT_EQ(run(keys, "/nonexistent/lp0", "lp"), kExitSuccess);
+  EXPECT_EQ(screen().find("Printing failed"), std::string::npos) << screen();
+  EXPECT_EQ(ReadFile(lp.path("jobs")), "2\n");
+  // The same seed and keys: the two jobs together are what the device got, split per sheet.
+  const std::string first = ReadFile(lp.path("job1"));
+  EXPECT_EQ(first.rfind("Name :           Bob, the Male Human Fighter\r\n", 0), 0u) << first;
+  EXPECT_EQ(ReadFile(lp.path("job2")).rfind("Name :           Ann, the Female Elven Magic-User", 0),
+            0u);
+  EXPECT_EQ(first + ReadFile(lp.path("job2")), onTheDevice);
+}
+
+TEST_F(ScriptedRun, ASpoolerThatRefusesTheJobIsReportedAndTheRunGoesOn) {
+  StandInCommand lp("lp", "echo 'lp: Error - no default destination available.' >&2; exit 1");
+  ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "n\n"}), "/nonexistent/lp0", "lp"),
+            kExitSuccess);
+  EXPECT_EQ(
+      Count(screen(),
+            "Print this (Y/y/N/n)y\r\n"
+            "Printing failed: print spooler: lp: Error - no default destination available.\r\n"
+            "Another Character (Y/y/N/n)"),
+      1u)
+      << screen();
 }

@@ -12,6 +12,22 @@
 #include "tests/heap/counting_allocator.h"
 #include "tests/support/test_support.h"
 
+namespace {
+
+// Runs to the end and returns how many allocations the run made; exitCode is 0 or the code of
+// the console failure that ended it.
+long AllocationsOfARun(Console& console, PrinterChannel& printer, Random& random, int& exitCode) {
+  StartCountingAllocations();
+  try {
+    RunDicewright(console, printer, random);
+  } catch (const ConsoleFailure& failure) {
+    exitCode = failure.exitCode();
+  }
+  return StopCountingAllocations();
+}
+
+}  // namespace
+
 TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
   char pattern[] = "/tmp/dicewright-heap-XXXXXX";
   const int fd = mkstemp(pattern);
@@ -31,17 +47,32 @@ TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
   PrinterChannel printer(pattern);
   LinearCongruentialRandom random(4242);
 
-  StartCountingAllocations();
   int exitCode = kExitSuccess;
-  try {
-    RunDicewright(console, printer, random);
-  } catch (const ConsoleFailure& failure) {
-    exitCode = failure.exitCode();
-  }
-  const long allocations = StopCountingAllocations();
+  const long allocations = AllocationsOfARun(console, printer, random, exitCode);
   std::remove(pattern);
 
   EXPECT_EQ(exitCode, kExitSuccess);
   EXPECT_EQ(device.unread(), 0u);
+  EXPECT_EQ(allocations, 0) << "allocations while the run was going";
+}
+
+TEST(NoHeapAfterStart, PrintingThroughTheSpooler) {
+  StandInCommand lp("lp", "cat > \"$here/jobs\"");
+  FakeConsoleDevice device;
+  // A Human Magic-User and an Elf Thief, both printed, each a job of its own.
+  device.type("xx");
+  device.type("Merlin\nm\n7\n7\ny\ny\ny\n");
+  device.type("Slink\nf\n2\n8\ny\ny\nn\n");
+  Console console(device);
+  PrinterChannel printer("/nonexistent/dicewright/lp0", "lp");
+  LinearCongruentialRandom random(4242);
+  ASSERT_TRUE(printer.usesSpooler());
+
+  int exitCode = kExitSuccess;
+  const long allocations = AllocationsOfARun(console, printer, random, exitCode);
+
+  EXPECT_EQ(exitCode, kExitSuccess);
+  EXPECT_EQ(device.output().find("Printing failed"), std::string::npos) << device.output();
+  EXPECT_FALSE(ReadFile(lp.path("jobs")).empty());
   EXPECT_EQ(allocations, 0) << "allocations while the run was going";
 }

@@ -1,9 +1,13 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {
@@ -99,4 +103,21 @@ std::string ReadFile(const std::string& path) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+StandInCommand::StandInCommand(const std::string& name, std::string_view body) {
+  char pattern[] = "/tmp/dicewright-stand-in-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a folder for " + name);
+  folder_ = pattern;
+  const std::string script = path(name);
+  std::ofstream(script) << "#!/bin/sh\nhere='" << folder_ << "'\n" << body << "\n";
+  chmod(script.c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
+  setenv("PATH", (folder_ + ":" + savedPath_).c_str(), 1);
+}
+
+StandInCommand::~StandInCommand() {
+  setenv("PATH", savedPath_.c_str(), 1);
+  std::filesystem::remove_all(folder_);
 }

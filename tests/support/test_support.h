@@ -96,3 +96,21 @@ std::string_view AfterLastClear(std::string_view screen);
 std::vector<std::string> SplitLines(std::string_view screen);
 // Joins lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
+
+// A stand-in for a command: an executable shell script in a folder of its own, which goes
+// first on PATH while the object lives. The script's body runs with $here set to that folder,
+// where it can leave what it saw.
+class StandInCommand {
+ public:
+  StandInCommand(const std::string& name, std::string_view body);
+  ~StandInCommand();
+  StandInCommand(const StandInCommand&) = delete;
+  StandInCommand& operator=(const StandInCommand&) = delete;
+
+  // A file in the stand-in's folder.
+  std::string path(const std::string& file) const { return folder_ + "/" + file; }
+
+ private:
+  std::string folder_;
+  std::string savedPath_;
+};
