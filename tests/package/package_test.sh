@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built by cpack from this build into a temporary folder,
+# unpacked with dpkg-deb into a temporary root, and checked there. Its contents must be the
+# game and its manual page and nothing else, its control fields those of the project, the
+# installed game must play a character, and man must show the page without a warning.
+#
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE
+#   MANUAL_PAGE is the page as the build installs it (compressed or not).
+# Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
+set -euo pipefail
+
+if (($# != 4)); then
+  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE" >&2
+  exit 2
+fi
+cpack=$1
+build=$2
+version=$3
+page=$4
+
+readonly maintainer='Dicewright developers <dicewright@example.invalid>'
+readonly one_fighter='xxBob\nm\n7\n3\ny\nn\nn\n'
+
+for tool in dpkg dpkg-deb man; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (dpkg and dpkg-deb come with dpkg, man with man-db)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-package.XXXXXX")
+# cpack installs through the build's install script, which rewrites the build's
+# install_manifest.txt; the user's copy of it is put back afterwards.
+manifest=$build/install_manifest.txt
+if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
+restore() {
+  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# --- The package is built, with the Debian name of its file.
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack could not build the package"
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$work/out/dicewright_${version}_${arch}.deb
+if [[ ! -f $deb ]]; then
+  cat "$work/cpack.log"
+  ls "$work/out"
+  echo "FAIL: no package dicewright_${version}_${arch}.deb"
+  exit 1
+fi
+
+# --- Its contents: the game and its page, in Debian's places, owned by root, with the modes
+# of a program and a document; directories readable by all.
+page_name=$(basename "$page")
+expected=$(
+  cat <<LIST
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/games/
+-rwxr-xr-x root/root ./usr/games/dicewright
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/$page_name
+LIST
+)
+# The root directory "./" is listed by some builders of packages and not by others.
+contents=$(dpkg-deb -c "$deb" | awk '$6 != "./" { print $1, $2, $6 }' | sort)
+if [[ $contents != "$(sort <<<"$expected")" ]]; then
+  fail "the package's contents are not the game and its page:"
+  diff <(sort <<<"$expected") <(echo "$contents") || true
+fi
+
+# --- Its control fields.
+check_field() {
+  local name=$1 want=$2 got
+  got=$(dpkg-deb -f "$deb" "$name")
+  [[ $got == "$want" ]] || fail "control field $name is '$got', not '$want'"
+}
+check_field Package dicewright
+check_field Version "$version"
+check_field Architecture "$arch"
+check_field Maintainer "$maintainer"
+check_field Section games
+depends=$(dpkg-deb -f "$deb" Depends)
+depended_on=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
+for library in libc6 libstdc++6; do
+  grep -qxF -- "$library" <<<"$depended_on" || fail "Depends lacks $library: '$depends'"
+done
+summary=$(dpkg-deb -f "$deb" Description | head -n 1)
+[[ -n $summary ]] || fail "the package has no description"
+
+# --- Unpacked, the game plays one character from piped input, and the page is the build's.
+dpkg-deb -x "$deb" "$work/root"
+game=$work/root/usr/games/dicewright
+installed_page=$work/root/usr/share/man/man6/$page_name
+status=0
+# shellcheck disable=SC2059  # the script is the format: its \n are the Enter keys
+printf "$one_fighter" | "$game" >"$work/screen" 2>"$work/errors" || status=$?
+if ((status != 0)); then
+  fail "the installed game exited with $status:"
+  cat "$work/errors"
+fi
+for line in 'Name :           Bob, the Male Human Fighter' 'Hit Points :' \
+  'Another Character (Y/y/N/n)'; do
+  grep -qF -- "$line" "$work/screen" || fail "the installed game's screen lacks '$line'"
+done
+[[ ! -s $work/errors ]] || fail "the installed game wrote to standard error: $(cat "$work/errors")"
+if [[ -f $installed_page ]] && ! cmp -s "$installed_page" "$page"; then
+  fail "the packaged page is not the one the build installs ($page)"
+fi
+
+# --- man shows the page: its header, its NAME line, and not one warning from groff (w: every
+# kind of warning, as groff -ww).
+if [[ -f $installed_page ]]; then
+  if ! MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings=w -l "$installed_page" \
+    >"$work/man.txt" 2>"$work/man.errors"; then
+    fail "man could not show the page"
+  fi
+  [[ ! -s $work/man.errors ]] || fail "man warned: $(cat "$work/man.errors")"
+  head -n 1 "$work/man.txt" | grep -q '^DICEWRIGHT(6) ' ||
+    fail "the page's header is not DICEWRIGHT(6): $(head -n 1 "$work/man.txt")"
+  grep -A 1 -x 'NAME' "$work/man.txt" | grep -qE '^ +dicewright [-‐−] make a random' ||
+    fail "the page has no NAME line for dicewright"
+  # lexgrog reads the NAME line as whatis and apropos will; it comes with man-db.
+  if command -v lexgrog >/dev/null; then
+    lexgrog "$installed_page" | grep -qF '"dicewright - make a random' ||
+      fail "lexgrog finds no whatis entry: $(lexgrog "$installed_page" 2>&1)"
+  fi
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) of the package failed"
+  exit 1
+fi
+echo "package dicewright_${version}_${arch}.deb: contents, control fields, game and page checked"
