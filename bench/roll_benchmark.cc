@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -192,8 +193,8 @@ void PrintBenchmark(benchmark::State& state, const Subject& subject) {
 // The limit: the same number of draws through the Random interface, as the rules make them,
 // and one copy of the same number of bytes.
 void LimitBenchmark(benchmark::State& state, double averageDraws, double averageBytes) {
-  const long draws = static_cast<long>(averageDraws + 0.5);
-  const auto bytes = static_cast<std::size_t>(averageBytes + 0.5);
+  const long draws = std::lround(averageDraws);
+  const auto bytes = static_cast<std::size_t>(std::lround(averageBytes));
   LinearCongruentialRandom generator(kSeed);
   Random* random = &generator;
   benchmark::DoNotOptimize(random);  // keeps the calls virtual, as they are in a roll
