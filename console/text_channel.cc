@@ -34,13 +34,16 @@ bool TextChannel::writePadded(std::string_view value, int width) {
   std::size_t padding = width > 0 && static_cast<std::size_t>(width) > value.size()
                             ? static_cast<std::size_t>(width) - value.size()
                             : 0;
-  // Padding and a short value go out in one write, so a field never reaches the device split.
+  // Padding and a short value go out in one write, so a field never reaches the device split;
+  // a value without padding goes out as it is, without a copy.
   char buffer[128];
-  if (padding + value.size() <= sizeof buffer) {
+  if (padding == 0) {
+    if (value.empty()) return true;
+    if (!send(value)) return false;
+  } else if (padding + value.size() <= sizeof buffer) {
     std::size_t used = 0;
     for (; used < padding; ++used) buffer[used] = ' ';
     for (char c : value) buffer[used++] = c;
-    if (used == 0) return true;
     if (!send(std::string_view(buffer, used))) return false;
   } else {
     while (padding > 0) {
