@@ -4,43 +4,27 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBlanks = "                                ";
 
 }  // namespace
-
-bool TextChannel::writeText(std::string_view text, int width) { return writePadded(text, width); }
 
 bool TextChannel::writeNumber(long value, int width) {
   char digits[24];
   // Writing through to_chars keeps an 8-bit value a number: it is never taken as a character.
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   (void)error;  // 24 characters hold every long
-  return writePadded(std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+  return writeField(std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
 }
 
 bool TextChannel::writeChar(char character, int width) {
-  return writePadded(std::string_view(&character, 1), width);
-}
-
-bool TextChannel::endLine() {
-  if (!send(kLineEnd)) return false;
-  atLineStart_ = true;
-  return true;
+  return writeField(std::string_view(&character, 1), width);
 }
 
 bool TextChannel::writePadded(std::string_view value, int width) {
-  if (failed_) return false;
-  std::size_t padding = width > 0 && static_cast<std::size_t>(width) > value.size()
-                            ? static_cast<std::size_t>(width) - value.size()
-                            : 0;
-  // Padding and a short value go out in one write, so a field never reaches the device split;
-  // a value without padding goes out as it is, without a copy.
+  std::size_t padding = static_cast<std::size_t>(width) - value.size();
+  // Padding and a short value go out in one write, so a field never reaches the device split.
   char buffer[128];
-  if (padding == 0) {
-    if (value.empty()) return true;
-    if (!send(value)) return false;
-  } else if (padding + value.size() <= sizeof buffer) {
+  if (padding + value.size() <= sizeof buffer) {
     std::size_t used = 0;
     for (; used < padding; ++used) buffer[used] = ' ';
     for (char c : value) buffer[used++] = c;
@@ -55,10 +39,4 @@ bool TextChannel::writePadded(std::string_view value, int width) {
   }
   atLineStart_ = false;
   return true;
-}
-
-bool TextChannel::send(std::string_view bytes) {
-  if (failed_) return false;
-  if (!sink_.write(bytes)) failed_ = true;
-  return !failed_;
 }

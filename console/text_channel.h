@@ -23,11 +23,15 @@ class TextChannel {
   // Each writes its value right-aligned in a field of `width` columns, blanks on the left;
   // a width not above the value's length writes the value alone. All return false once
   // any write of the channel has failed (see failed()).
-  bool writeText(std::string_view text, int width = 0);
+  bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
   // Carriage return and line feed.
-  bool endLine();
+  bool endLine() {
+    if (!send(kLineEnd)) return false;
+    atLineStart_ = true;
+    return true;
+  }
 
   // True from the first failed write until resetFailure().
   bool failed() const { return failed_; }
@@ -36,8 +40,25 @@ class TextChannel {
   bool atLineStart() const { return atLineStart_; }
 
  private:
+  static constexpr std::string_view kLineEnd = "\r\n";
+
+  // A field without padding is the common case of both sheets: it goes out as it is, inline.
+  bool writeField(std::string_view value, int width) {
+    if (width > 0 && static_cast<std::size_t>(width) > value.size()) {
+      return writePadded(value, width);
+    }
+    if (value.empty()) return !failed_;
+    if (!send(value)) return false;
+    atLineStart_ = false;
+    return true;
+  }
+  // A field of `width` columns, wider than its value.
   bool writePadded(std::string_view value, int width);
-  bool send(std::string_view bytes);
+  bool send(std::string_view bytes) {
+    if (failed_) return false;
+    if (!sink_.write(bytes)) failed_ = true;
+    return !failed_;
+  }
 
   ByteSink& sink_;
   bool failed_ = false;
