@@ -60,8 +60,16 @@ void WriteAll(int fd, std::string_view text) {
 // In the forked child: becomes the spooler's command with a fixed argument list, the job on
 // its standard input and its standard error into the pipe the parent reads.
 [[noreturn]] void BecomeSpooler(const char* command, int input, int errors) {
-  // This program ignores SIGPIPE and may hold signals back; the spooler starts as usual.
-  signal(SIGPIPE, SIG_DFL);
+  // The spooler starts with signals as a program expects them: this program's handlers (which
+  // exec would drop anyway) go before any signal can reach them here, SIGPIPE is no longer
+  // ignored, and nothing is held back.
+  for (int number = 1; number < NSIG; ++number) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0) continue;
+    const bool caught = (action.sa_flags & SA_SIGINFO) != 0 ||
+                        (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    if (caught || number == SIGPIPE) signal(number, SIG_DFL);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -210,9 +218,15 @@ void PrinterChannel::startJob() {
     ::close(input[1]);
     return;
   }
+  // Signals wait while the child is made, so none runs this program's handlers in it.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t saved;
+  sigprocmask(SIG_BLOCK, &all, &saved);
   const pid_t child = fork();
   if (child == 0) BecomeSpooler(spoolerCommand_, input[0], errors[1]);
   const int forkError = errno;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
   ::close(input[0]);
   ::close(errors[1]);
   if (child < 0) {

@@ -1,6 +1,7 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,4 +202,35 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
   PrintLines(printer, {"again"});
   EXPECT_FALSE(printer.failed()) << printer.failureReason();
   EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+}
+
+TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
+  // The program ignores SIGPIPE and holds signals back at times; the spooler must not inherit
+  // either. The stand-in reports its ignored and blocked signals as the kernel sees them.
+  StandInCommand lp("lp", "grep -E '^Sig(Ign|Blk):' /proc/$$/status > \"$here/signals\"; cat");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction savedPipe {};
+  sigaction(SIGPIPE, &ignore, &savedPipe);
+  sigset_t user1;
+  sigemptyset(&user1);
+  sigaddset(&user1, SIGUSR1);
+  sigset_t savedMask;
+  sigprocmask(SIG_BLOCK, &user1, &savedMask);
+
+  PrinterChannel printer(kMissingDevice, "lp");
+  PrintLines(printer, {"Name :"});
+
+  sigprocmask(SIG_SETMASK, &savedMask, nullptr);
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  const std::string signals = ReadFile(lp.path("signals"));
+  ASSERT_FALSE(signals.empty());
+  // Masks in hexadecimal, bit n-1 for signal n: SIGPIPE (13) is 0x1000, SIGUSR1 (10) 0x200.
+  const auto mask = [&](const char* name) {
+    const std::size_t at = signals.find(name);
+    return at == std::string::npos ? ~0ull : std::stoull(signals.substr(at + 7), nullptr, 16);
+  };
+  EXPECT_EQ(mask("SigIgn:") & (1ull << (SIGPIPE - 1)), 0u) << signals;
+  EXPECT_EQ(mask("SigBlk:"), 0u) << signals;
 }
