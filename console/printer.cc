@@ -244,7 +244,7 @@ void PrinterChannel::startJob() {
 void PrinterChannel::finishJob() {
   if (job_ < 0) return;
   if (channel_.failed() && PendingStopSignal() != 0) {
-    cancelJob();  // the run is being stopped: no half sheet goes to the printer
+    withdrawJob();
     return;
   }
   // The end of the job's input: the spooler takes the job now, or says why it does not.
@@ -261,9 +261,7 @@ void PrinterChannel::finishJob() {
     if (got < 0) {
       if (errno == EINTR && PendingStopSignal() == 0) continue;
       if (errno == EINTR) {
-        cancelJob();
-        sink_.error = EINTR;
-        jobFailed_ = true;
+        withdrawJob();
         return;
       }
       break;
@@ -299,6 +297,13 @@ void PrinterChannel::finishJob() {
                   WEXITSTATUS(status));
   }
   setReason(text);
+}
+
+void PrinterChannel::withdrawJob() {
+  // The run is being stopped: no half sheet goes to the printer, and the sheet has failed.
+  cancelJob();
+  sink_.error = EINTR;
+  jobFailed_ = true;
 }
 
 void PrinterChannel::cancelJob() {

@@ -65,6 +65,7 @@ class PrinterChannel {
   void close();
   void startJob();
   void finishJob();
+  void withdrawJob();
   void cancelJob();
   void setReason(std::string_view text);
 
