@@ -26,5 +26,13 @@ class LinearCongruentialRandom final : public Random {
   std::uint32_t state_;
 };
 
+// The local time of day, as the system's clock gives it.
+struct TimeOfDay {
+  int hours;
+  int minutes;
+  int seconds;
+  int hundredths;
+};
+
 // Seeds from the local time of day: hundredths of a second since midnight.
-void SeedRandomFromClock(LinearCongruentialRandom& random);
+void SeedRandomFromClock(LinearCongruentialRandom& random, const TimeOfDay& now);

@@ -1,11 +1,8 @@
 #include "driver/run.h"
 
-#include <cstdio>
-
 #include "character/entry_dialogue.h"
 #include "character/record.h"
 #include "character/welcome_pages.h"
-#include "console/plain_text.h"
 #include "rules/abilities.h"
 #include "rules/combat_values.h"
 #include "rules/height_weight.h"
@@ -25,32 +22,27 @@ void Ask(Console& console, std::string_view question, Answer& answer) {
 bool IsYes(const Answer& answer) { return answer == "Y" || answer == "y"; }
 bool IsNo(const Answer& answer) { return answer == "N" || answer == "n"; }
 
-// Prints the sheet; a printer that fails gets one line on the screen saying why.
-void PrintWithReport(const CharacterRecord& record, Console& console, PrinterChannel& printer) {
-  printer.beginSheet();
-  if (!printer.failed()) PrintCharacterSheet(record, printer.channel());
-  printer.endSheet();
-  if (!printer.failed()) return;
-  const std::string_view target = printer.target();
-  const std::string_view reason = printer.failureReason();
-  char message[256];
-  if (printer.usesSpooler()) {
-    // The spooler's own messages name the command already.
-    std::snprintf(message, sizeof message, "Printing failed: print spooler: %.*s.",
-                  static_cast<int>(reason.size()), reason.data());
-  } else {
-    std::snprintf(message, sizeof message, "Printing failed: printer %.*s not ready (%.*s).",
-                  static_cast<int>(target.size()), target.data(), static_cast<int>(reason.size()),
-                  reason.data());
-  }
-  // One screen line: a long reason is cut at 79 columns rather than wrapped.
-  console.screen().writeText(FirstColumns(message, 79));
+// The sheet on paper, from a copy of the record taken when the user asked for it.
+class PrintedSheet final : public SheetWriter {
+ public:
+  explicit PrintedSheet(const CharacterRecord& record) : record_(record) {}
+  void writeSheet(TextChannel& printer) const override { PrintCharacterSheet(record_, printer); }
+
+ private:
+  const CharacterRecord& record_;
+};
+
+// Prints the sheet; the printer's line about it, if any, goes on the screen.
+void PrintWithReport(const CharacterRecord& record, Console& console, Printer& printer) {
+  const std::string_view report = printer.print(PrintedSheet(record));
+  if (report.empty()) return;
+  console.screen().writeText(report);
   console.screen().endLine();
 }
 
 }  // namespace
 
-void RunDicewright(Console& console, PrinterChannel& printer, Random& random) {
+void RunDicewright(Console& console, Printer& printer, Random& random) {
   console.clearScreen();
   ShowWelcomePages(console);
 

@@ -8,4 +8,4 @@
 
 // Runs until the user answers N or n to "Another Character (Y/y/N/n)". The console and printer
 // are open and the generator seeded. Throws ConsoleFailure when the console fails.
-void RunDicewright(Console& console, PrinterChannel& printer, Random& random);
+void RunDicewright(Console& console, Printer& printer, Random& random);

@@ -32,6 +32,10 @@ TEST(LinearCongruentialRandom, SameSeedSameRunAndBothEndsReached) {
 
 TEST(LinearCongruentialRandom, SeedFromClockSetsHundredthsOfTheDay) {
   LinearCongruentialRandom random(0xffffffffu);
-  SeedRandomFromClock(random);
-  EXPECT_LT(random.state(), 24u * 60 * 60 * 100) << "hours, minutes, seconds and hundredths";
+  SeedRandomFromClock(random, {0, 0, 0, 0});
+  EXPECT_EQ(random.state(), 0u);
+  SeedRandomFromClock(random, {1, 2, 3, 4});
+  EXPECT_EQ(random.state(), ((1u * 60 + 2) * 60 + 3) * 100 + 4);
+  SeedRandomFromClock(random, {23, 59, 59, 99});
+  EXPECT_EQ(random.state(), 24u * 60 * 60 * 100 - 1);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/posix/printer.h"
 #include "console/exit_code.h"
 #include "tests/support/test_support.h"
 

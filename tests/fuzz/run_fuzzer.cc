@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/posix/printer.h"
 #include "console/exit_code.h"
 #include "driver/run.h"
 #include "tests/support/test_support.h"

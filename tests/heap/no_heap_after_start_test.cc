@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "console/posix/printer.h"
 #include "console/exit_code.h"
 #include "driver/run.h"
 #include "tests/heap/counting_allocator.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Runs to the end and returns how many allocations the run made; exitCode is 0 or the code of
 // the console failure that ended it.
-long AllocationsOfARun(Console& console, PrinterChannel& printer, Random& random, int& exitCode) {
+long AllocationsOfARun(Console& console, Printer& printer, Random& random, int& exitCode) {
   StartCountingAllocations();
   try {
     RunDicewright(console, printer, random);

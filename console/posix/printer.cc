@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "console/posix/printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "console/plain_text.h"
-#include "console/posix_terminal.h"
+#include "console/posix/terminal.h"
 
 #if __has_include(<linux/lp.h>)
 #include <linux/lp.h>
@@ -150,6 +150,21 @@ void PrinterChannel::setReason(std::string_view text) {
   // It is shown inside parentheses that close the sentence: no blanks or full stop at its end.
   while (reasonLength_ > 0 && reason_[reasonLength_ - 1] == ' ') --reasonLength_;
   if (reasonLength_ > 0 && reason_[reasonLength_ - 1] == '.') --reasonLength_;
+}
+
+std::string_view PrinterChannel::print(const SheetWriter& sheet) {
+  report_.clear();
+  beginSheet();
+  if (!failed()) sheet.writeSheet(channel_);
+  endSheet();
+  if (!failed()) return report_.view();
+  if (usesSpooler()) {
+    // The spooler's own messages name the command already.
+    report_.spoolerFailed(failureReason());
+  } else {
+    report_.deviceFailed(devicePath_, failureReason());
+  }
+  return report_.view();
 }
 
 void PrinterChannel::beginSheet() {

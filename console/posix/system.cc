@@ -1,0 +1,25 @@
+#include "console/posix/system.h"
+
+#include <time.h>
+#include <unistd.h>
+
+System::System() : printer_(kLpt1Device, kSpoolerCommand) {}
+
+TimeOfDay System::timeOfDay() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+void System::report(std::string_view line, bool screenMidLine) {
+  // Written once the terminal is the user's again; a failure to write it changes nothing.
+  if (screenMidLine && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) {
+    (void)!write(STDERR_FILENO, "\n", 1);
+  }
+  (void)!write(STDERR_FILENO, line.data(), line.size());
+  (void)!write(STDERR_FILENO, "\n", 1);
+}
+
+int System::exitStatus(const ConsoleFailure& failure) { return failure.exitCode(); }

@@ -1,0 +1,31 @@
+#pragma once
+// What the program needs of a POSIX system, in one place: the terminal, the printer behind
+// "LPT1", the time of day and the way out. The entry point makes one System for the run;
+// console/windows/ and console/web/ provide a System of the same shape.
+
+#include <string_view>
+
+#include "console/exit_code.h"
+#include "console/posix/printer.h"
+#include "console/posix/terminal.h"
+#include "console/random.h"
+
+class System {
+ public:
+  System();  // takes the terminal and opens the printer, in that order
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  ConsoleDevice& console() { return terminal_; }
+  Printer& printer() { return printer_; }
+  TimeOfDay timeOfDay() const;
+
+  // One line on standard error, on a line of its own when the screen was left mid-line.
+  void report(std::string_view line, bool screenMidLine);
+  // The exit status after a console failure.
+  int exitStatus(const ConsoleFailure& failure);
+
+ private:
+  PosixTerminal terminal_;
+  PrinterChannel printer_;
+};
