@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(_WIN32)
+#include "console/windows/signal_name.h"
+#endif
+
 void FormatConsoleFailure(const ConsoleFailure& failure, char* buffer, int size) {
   const int code = failure.exitCode();
   const char* reason = failure.detail() != 0 ? std::strerror(failure.detail()) : nullptr;

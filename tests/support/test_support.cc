@@ -1,7 +1,9 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,7 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
+#if !defined(_WIN32)
 StandInCommand::StandInCommand(const std::string& name, std::string_view body) {
   char pattern[] = "/tmp/dicewright-stand-in-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a folder for " + name);
@@ -121,3 +124,4 @@ StandInCommand::~StandInCommand() {
   setenv("PATH", savedPath_.c_str(), 1);
   std::filesystem::remove_all(folder_);
 }
+#endif

@@ -97,6 +97,7 @@ std::vector<std::string> SplitLines(std::string_view screen);
 // Joins lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 
+#if !defined(_WIN32)
 // A stand-in for a command: an executable shell script in a folder of its own, which goes
 // first on PATH while the object lives. The script's body runs with $here set to that folder,
 // where it can leave what it saw.
@@ -114,3 +115,4 @@ class StandInCommand {
   std::string folder_;
   std::string savedPath_;
 };
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+// What the program needs of Windows, in one place: the console, the printer behind "LPT1",
+// the time of day and the way out. The same shape as console/posix/system.h.
+
+#include <string_view>
+
+#include "console/exit_code.h"
+#include "console/random.h"
+#include "console/windows/printer.h"
+#include "console/windows/terminal.h"
+
+class System {
+ public:
+  System();  // takes the console and opens the printer, in that order
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  ConsoleDevice& console() { return console_; }
+  Printer& printer() { return printer_; }
+  TimeOfDay timeOfDay() const;
+
+  // One line on standard error, on a line of its own when the screen was left mid-line.
+  void report(std::string_view line, bool screenMidLine);
+  // The exit status after a console failure: 130 for Ctrl-C, 131 for Ctrl-Break, as on POSIX.
+  int exitStatus(const ConsoleFailure& failure);
+
+ private:
+  WindowsConsole console_;
+  WindowsPrinter printer_;
+};
