@@ -13,7 +13,7 @@ export WINEDEBUG=-all
 case ${1:-} in
   start)
     mkdir -p "$WINEPREFIX"
-    wineserver -p60 </dev/null >/dev/null 2>&1
+    wineserver -p60 </dev/null >/dev/null 2>&1 || true  # (fails when one runs already)
     wineboot -i </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
     # No printer of an earlier, interrupted run stays behind.

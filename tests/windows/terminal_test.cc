@@ -1,0 +1,196 @@
+// The console device on a real Windows console and on pipes: modes set and given back, keys
+// read with their waits, stops, and the screen. Run in a pseudo-terminal (in_console.sh), so
+// that wine gives the process a console.
+
+#include "console/windows/terminal.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/exit_code.h"
+
+namespace {
+
+constexpr DWORD kUserInputMode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+constexpr UINT kUserCodePage = 437;
+
+// The process's console as its standard input and output, in the modes a user's console
+// would have.
+class OwnConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD mode = 0;
+    if (!GetConsoleMode(input_, &mode) || !GetConsoleMode(output_, &mode)) {
+      GTEST_SKIP() << "no console: run in a terminal";
+    }
+    SetStdHandle(STD_INPUT_HANDLE, input_);
+    SetStdHandle(STD_OUTPUT_HANDLE, output_);
+    ASSERT_TRUE(SetConsoleMode(input_, kUserInputMode));
+    ASSERT_TRUE(GetConsoleMode(output_, &userOutputMode_));
+    ASSERT_TRUE(SetConsoleOutputCP(kUserCodePage));
+  }
+
+  void TearDown() override {
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
+  }
+
+  void expectUserModes() {
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(input_, &mode));
+    EXPECT_EQ(mode, kUserInputMode);
+    ASSERT_TRUE(GetConsoleMode(output_, &mode));
+    EXPECT_EQ(mode, userOutputMode_);
+    EXPECT_EQ(GetConsoleOutputCP(), kUserCodePage);
+  }
+
+  void typeKeys(const std::vector<std::pair<WORD, wchar_t>>& keys) {
+    for (const auto& [code, character] : keys) {
+      INPUT_RECORD records[2] = {};
+      for (int i = 0; i < 2; ++i) {
+        records[i].EventType = KEY_EVENT;
+        records[i].Event.KeyEvent.bKeyDown = i == 0;
+        records[i].Event.KeyEvent.wRepeatCount = 1;
+        records[i].Event.KeyEvent.wVirtualKeyCode = code;
+        records[i].Event.KeyEvent.uChar.UnicodeChar = character;
+      }
+      DWORD written = 0;
+      ASSERT_TRUE(WriteConsoleInputW(input_, records, 2, &written));
+    }
+  }
+
+  // The screen's row where the cursor is, blanks at its end dropped.
+  std::wstring cursorRow() {
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(output_, &screen)) return L"?";
+    wchar_t cells[80];
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(output_, cells, 80, {0, screen.dwCursorPosition.Y}, &read);
+    std::wstring row(cells, read);
+    while (!row.empty() && row.back() == L' ') row.pop_back();
+    return row;
+  }
+
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+  DWORD userOutputMode_ = 0;
+};
+
+std::string ReadAll(WindowsConsole& console, int timeoutMs) {
+  std::string bytes;
+  unsigned char byte = 0;
+  while (console.readByte(timeoutMs, byte).status == IoStatus::kOk) {
+    bytes.push_back(static_cast<char>(byte));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(OwnConsole, TakesSingleKeysAndGivesTheUsersModesBack) {
+  {
+    WindowsConsole console;
+    EXPECT_TRUE(console.isInteractive());
+    EXPECT_TRUE(console.isSmart());
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(input_, &mode));
+    EXPECT_EQ(mode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u) << "no line input, no echo";
+    EXPECT_NE(mode & ENABLE_PROCESSED_INPUT, 0u) << "Ctrl-C stays a signal";
+    EXPECT_EQ(GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+  }
+  expectUserModes();
+}
+
+TEST_F(OwnConsole, KeysComeAsTheBytesOfATerminalAndAWaitEndsInTime) {
+  WindowsConsole console;
+  typeKeys({{VK_SHIFT, 0}, {VK_UP, 0}, {'Z', L'Z'}, {0, L'\u00eb'}, {VK_RETURN, L'\r'}});
+  EXPECT_EQ(ReadAll(console, 200), "\x1b[AZ\xc3\xab\r");
+  unsigned char byte = 0;
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(console.readByte(100, byte).status, IoStatus::kTimeout);
+  EXPECT_GE(GetTickCount64() - start, 90u);
+}
+
+TEST_F(OwnConsole, CtrlCEndsTheRunWithStatus130) {
+  for (int run = 0; run < 2; ++run) {  // a second run is stopped as well as the first
+    {
+      WindowsConsole device;
+      Console console(device);
+      ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+      try {
+        console.waitForKey();  // no key comes: only the stop ends the wait
+        ADD_FAILURE() << "the wait ended without the stop";
+      } catch (const ConsoleFailure& failure) {
+        EXPECT_EQ(failure.exitCode(), 130);
+      }
+    }
+    expectUserModes();
+  }
+}
+
+TEST_F(OwnConsole, CtrlBreakEndsTheRunWithStatus131) {
+  WindowsConsole device;
+  Console console(device);
+  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
+    GTEST_SKIP() << "this console cannot raise Ctrl-Break (wine cannot)";
+  }
+  try {
+    console.waitForKey();
+    ADD_FAILURE() << "the wait ended without the stop";
+  } catch (const ConsoleFailure& failure) {
+    EXPECT_EQ(failure.exitCode(), 131);
+  }
+}
+
+TEST_F(OwnConsole, WritesUtf8CutAnywhere) {
+  WindowsConsole console;
+  ASSERT_EQ(console.write("\r\n").status, IoStatus::kOk);
+  ASSERT_EQ(console.write("Zo\xc3").status, IoStatus::kOk);
+  ASSERT_EQ(console.write("\xab!").status, IoStatus::kOk);
+  EXPECT_EQ(cursorRow(), L"Zo\u00eb!");
+}
+
+TEST(PipedConsole, BytesAsTheyComeAndNoConsoleModes) {
+  HANDLE readKeys = nullptr;
+  HANDLE writeKeys = nullptr;
+  HANDLE readScreen = nullptr;
+  HANDLE writeScreen = nullptr;
+  ASSERT_TRUE(CreatePipe(&readKeys, &writeKeys, nullptr, 0));
+  ASSERT_TRUE(CreatePipe(&readScreen, &writeScreen, nullptr, 0));
+  SetStdHandle(STD_INPUT_HANDLE, readKeys);
+  SetStdHandle(STD_OUTPUT_HANDLE, writeScreen);
+  {
+    WindowsConsole console;
+    EXPECT_FALSE(console.isInteractive());
+    EXPECT_FALSE(console.isSmart());
+    unsigned char byte = 0;
+    EXPECT_EQ(console.readByte(50, byte).status, IoStatus::kTimeout) << "an empty pipe";
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(writeKeys, "ab", 2, &done, nullptr));
+    CloseHandle(writeKeys);
+    EXPECT_EQ(ReadAll(console, -1), "ab");
+    EXPECT_EQ(console.readByte(-1, byte).status, IoStatus::kEnd) << "the pipe closed";
+
+    ASSERT_EQ(console.write("line\r\n\xc3\xab").status, IoStatus::kOk);
+    char screen[16];
+    ASSERT_TRUE(ReadFile(readScreen, screen, sizeof screen, &done, nullptr));
+    EXPECT_EQ(std::string(screen, done), "line\r\n\xc3\xab") << "no CR added, no recoding";
+  }
+  CloseHandle(readKeys);
+  CloseHandle(readScreen);
+  CloseHandle(writeScreen);
+}
