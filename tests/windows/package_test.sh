@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Windows ZIP as a user gets it: built by cpack from this build into a temporary folder,
+# unpacked, and checked there. It must hold the program, the README as text and the licence
+# (where the project has one) in one folder of the package's name; the program must import
+# only DLLs that come with Windows, and, run under wine, play a scripted character.
+# Usage: package_test.sh CPACK BUILD_DIR VERSION
+set -euo pipefail
+if (($# != 3)); then
+  echo "usage: $0 CPACK BUILD_DIR VERSION" >&2
+  exit 2
+fi
+cpack=$1
+build=$2
+version=$3
+: "${WINEPREFIX:?WINEPREFIX names the wine prefix of the tests}"
+export WINEDEBUG=-all
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-zip.XXXXXX")
+# cpack installs through the build's install script, which rewrites the build's
+# install_manifest.txt; the user's copy of it is put back afterwards.
+manifest=$build/install_manifest.txt
+if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
+restore() {
+  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+name=dicewright-$version-windows-x86_64
+if ! "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack could not build the ZIP"
+  exit 1
+fi
+if [[ ! -f $work/out/$name.zip ]]; then
+  ls "$work/out"
+  echo "FAIL: no $name.zip"
+  exit 1
+fi
+
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$work/out/$name.zip")
+expected=("$name/README.txt" "$name/dicewright.exe")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+[[ -e $source_dir/LICENSE ]] && expected+=("$name/LICENSE.txt")
+contents=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | sort)
+[[ $contents == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
+  fail "the ZIP holds $(tr '\n' ' ' <<<"$contents"), not ${expected[*]}"
+cmp -s "$work/unpacked/$name/README.txt" "$source_dir/README.md" || fail "README.txt is not the README"
+
+exe=$work/unpacked/$name/dicewright.exe
+# Only what every Windows has: no libstdc++ or libgcc DLL beside the program.
+if command -v x86_64-w64-mingw32-objdump >/dev/null; then
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print toupper($3) }' | sort)
+  while read -r dll; do
+    case $dll in
+      KERNEL32.DLL | MSVCRT.DLL | GDI32.DLL | WINSPOOL.DRV) ;;
+      *) fail "the program needs $dll" ;;
+    esac
+  done <<<"$dlls"
+fi
+
+# A scripted run: two pages, a Human Fighter named Bob, accepted, not printed, no other.
+set +e
+printf 'xxBob\nm\n7\n3\ny\nn\nn\n' | wine "$exe" >"$work/screen" 2>"$work/errors"
+status=$?
+set -e
+((status == 0)) || fail "the unpacked program ended with $status: $(cat "$work/errors")"
+grep -qF 'Name :           Bob, the Male Human Fighter' "$work/screen" || fail "no sheet for Bob"
+if grep -q $'\x1b' "$work/screen"; then fail "escape sequences into a pipe"; fi
+if grep -q $'\r\r' "$work/screen"; then fail "a carriage return doubled"; fi
+
+((failures == 0)) || exit 1
+echo "passed: $name.zip holds ${expected[*]}, and its program plays a character"
