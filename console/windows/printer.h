@@ -51,10 +51,10 @@ class WindowsPrinter final : public Printer {
     int linesPerPage = 0;
     int row = 0;  // the next line on the page
     unsigned long error = 0;
-    char line[1024];
+    char line[1024] = {};
     std::size_t lineLength = 0;
-    wchar_t wide[1024];
-    int advances[1024];
+    wchar_t wide[1024] = {};
+    int advances[1024] = {};
   };
 
   void open();
@@ -69,8 +69,8 @@ class WindowsPrinter final : public Printer {
   const wchar_t* devicePath_;
   bool usesSpooler_ = false;
   DeviceSink device_;
-  PageSink pages_;
-  char reason_[256];
-  char answer_[160];
-  PrintReport report_;
+  PageSink pages_{};
+  char reason_[256] = {};
+  char answer_[160] = {};
+  PrintReport report_{};
 };

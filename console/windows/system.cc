@@ -39,8 +39,6 @@ void WriteTo(HANDLE handle, std::string_view text) {
 
 }  // namespace
 
-System::System() {}
-
 TimeOfDay System::timeOfDay() const {
   SYSTEMTIME now{};
   GetLocalTime(&now);

@@ -11,7 +11,7 @@
 
 class System {
  public:
-  System();  // takes the console and opens the printer, in that order
+  System() = default;  // takes the console and opens the printer, in that order
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 

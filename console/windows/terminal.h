@@ -42,18 +42,18 @@ class WindowsConsole final : public ConsoleDevice {
 
   ConsoleKeyTranslator keys_;
   // Bytes of keys read but not yet taken.
-  char pending_[64];
+  char pending_[64] = {};
   std::size_t pendingStart_ = 0;
   std::size_t pendingEnd_ = 0;
   // Bytes read from a pipe or file.
-  char piped_[256];
+  char piped_[256] = {};
   std::size_t pipedStart_ = 0;
   std::size_t pipedEnd_ = 0;
   // The start of a UTF-8 character that the last write to the console broke off.
-  char carry_[4];
+  char carry_[4] = {};
   std::size_t carryLength_ = 0;
   // A sequence to a console without escape sequences that the last write broke off.
-  char escape_[8];
+  char escape_[8] = {};
   std::size_t escapeLength_ = 0;
 };
 
