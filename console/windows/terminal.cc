@@ -71,9 +71,13 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   if (gStopEvent != nullptr) SetEvent(gStopEvent);
   if (stop == kStopHangup || stop == kStopTerminate) {
     // Windows ends the process when this returns: the console goes back first, and the run
-    // gets a moment to end by itself.
+    // gets a moment to end by itself. Once it has given the console back, its exit (which
+    // ends this thread too) must come before this returns, or the status would be lost.
     RestoreUserConsole();
-    if (gFinishedEvent != nullptr) WaitForSingleObject(gFinishedEvent, kCloseGraceMs);
+    if (gFinishedEvent != nullptr &&
+        WaitForSingleObject(gFinishedEvent, kCloseGraceMs) == WAIT_OBJECT_0) {
+      Sleep(kCloseGraceMs);
+    }
   }
   return TRUE;
 }
