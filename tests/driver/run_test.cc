@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "console/posix/printer.h"
 #include "console/exit_code.h"
+#include "console/posix/printer.h"
 #include "tests/support/test_support.h"
 
 namespace {
