@@ -1,12 +1,6 @@
 #include "console/windows/printer.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "console/windows/windows_api.h"
 // winspool.h after windows.h
 #include <winspool.h>
 

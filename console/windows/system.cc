@@ -1,14 +1,7 @@
 #include "console/windows/system.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "console/windows/wide_text.h"
+#include "console/windows/windows_api.h"
 
 namespace {
 

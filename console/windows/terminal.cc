@@ -1,18 +1,11 @@
 #include "console/windows/terminal.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "console/windows/signal_name.h"
 #include "console/windows/wide_text.h"
+#include "console/windows/windows_api.h"
 
 namespace {
 

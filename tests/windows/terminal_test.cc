@@ -4,20 +4,14 @@
 
 #include "console/windows/terminal.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/exit_code.h"
+#include "console/windows/windows_api.h"
 
 namespace {
 
