@@ -283,15 +283,17 @@ IoResult WindowsConsole::writeConsole(std::string_view bytes) {
 
 IoResult WindowsConsole::writeText(std::string_view bytes) {
   wchar_t wide[512];
-  // What the last write left of a broken-off character goes first.
+  // What the last write left of a broken-off character goes first, completed byte by byte.
   while (carryLength_ > 0 && !bytes.empty()) {
     carry_[carryLength_++] = bytes.front();
     bytes.remove_prefix(1);
     std::size_t read = 0;
-    const std::size_t units =
-        Utf8ToUtf16({carry_, carryLength_}, wide, 2, read, carryLength_ < sizeof carry_);
-    if (read == 0) continue;
-    carryLength_ = 0;
+    const std::size_t units = Utf8ToUtf16({carry_, carryLength_}, wide, sizeof carry_, read,
+                                          carryLength_ < sizeof carry_);
+    // What was not used (the start of another character) stays.
+    for (std::size_t i = read; i < carryLength_; ++i) carry_[i - read] = carry_[i];
+    carryLength_ -= read;
+    if (units == 0) continue;
     IoResult result = writeWide(wide, units);
     if (result.status != IoStatus::kOk) return result;
   }

@@ -153,9 +153,12 @@ TEST_F(OwnConsole, CtrlBreakEndsTheRunWithStatus131) {
 TEST_F(OwnConsole, WritesUtf8CutAnywhere) {
   WindowsConsole console;
   ASSERT_EQ(console.write("\r\n").status, IoStatus::kOk);
-  ASSERT_EQ(console.write("Zo\xc3").status, IoStatus::kOk);
-  ASSERT_EQ(console.write("\xab!").status, IoStatus::kOk);
-  EXPECT_EQ(cursorRow(), L"Zo\u00eb!");
+  // Characters cut by the ends of writes: in two, in three, and a start that another
+  // character's start cuts short.
+  for (const char* piece : {"Zo\xc3", "\xab!", "\xe2", "\x82", "\xac", "\xc3", "\xe2\x82\xac"}) {
+    ASSERT_EQ(console.write(piece).status, IoStatus::kOk);
+  }
+  EXPECT_EQ(cursorRow(), L"Zo\u00eb!\u20ac\ufffd\u20ac");
 }
 
 TEST(PipedConsole, BytesAsTheyComeAndNoConsoleModes) {
