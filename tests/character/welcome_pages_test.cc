@@ -161,6 +161,8 @@ TEST(WelcomePages, EachKeyTurnsOnePageOnATerminalAndPiped) {
       {"an arrow", "\x1b[A", 1, "Bob", 3, "A[ABob"},
       {"a character cut short", "\xe2\x82", 1, "Bob", 1, "Bob"},
       {"a stray continuation byte", "\x80", 1, "Bob", 1, "Bob"},
+      // No character starts with ED A0: a lead byte cut short, then two stray bytes.
+      {"a surrogate", "\xed\xa0\x80", 3, "Bob", 3, "Bob"},
   };
   for (const Case& row : cases) {
     for (const bool interactive : {true, false}) {

@@ -137,11 +137,11 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "Ae\xcc\x81\be"},
       {"the last of two marks on a wide character", "\xe7\x95\x8c\xcc\x81\xcc\x88\x7f",
        "\xe7\x95\x8c\xcc\x81\xcc\x88\b\b\xe7\x95\x8c\xcc\x81"},
-      {"Ctrl-U: every column of the line",
-       "A\xe7\x95\x8c"
+      {"Ctrl-U: every column of the line, not every character",
+       "A\xe7\x95\x8c\xe7\x95\x8c"
        "e\xcc\x81\x15",
-       "A\xe7\x95\x8c"
-       "e\xcc\x81\b\b\b\b    \b\b\b\b"},
+       "A\xe7\x95\x8c\xe7\x95\x8c"
+       "e\xcc\x81\b\b\b\b\b\b      \b\b\b\b\b\b"},
       {"what is not text is not echoed",
        "a\x9b\xc2\x9b\x80\x1b"
        "xb",
