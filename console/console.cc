@@ -10,6 +10,8 @@ constexpr std::string_view kCursorHome = "\x1b[H";    // cursor to the top-left 
 constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
 // What the echo of line input writes to erase: back over the columns, blank them, back again.
 constexpr char kCursorBack = '\b';
+// Back over a character of one or two columns, to draw it again.
+constexpr std::string_view kBackTwoColumns = "\b\b";
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -108,7 +110,7 @@ void Console::takeBackCharacter(TypedLine& line) {
     DecodeUtf8(std::string_view(line.bytes + base, line.length - base), character);
     const int baseWidth = ColumnWidth(character);
     if (baseWidth == 0) continue;
-    for (int i = 0; i < baseWidth; ++i) echo(std::string_view(&kCursorBack, 1));
+    echo(kBackTwoColumns.substr(0, static_cast<std::size_t>(baseWidth)));
     echo(std::string_view(line.bytes + base, line.length - base));
     return;
   }
