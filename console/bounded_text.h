@@ -1,18 +1,20 @@
 #pragma once
-// A text of at most Max bytes stored in place, with no heap behind it.
-// Assigning a longer text keeps its first Max bytes; the contents are never more than Max.
+// A UTF-8 text of at most Max characters stored in place, with no heap behind it: room for
+// Max characters of the longest kind. Assigning a longer text keeps its first Max characters.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "console/plain_text.h"
+
 template <std::size_t Max>
 class BoundedText {
-  static_assert(Max > 0 && Max < 256, "length is kept in one byte");
-
  public:
-  static constexpr std::size_t kMaxLength = Max;
+  static constexpr std::size_t kMaxLength = Max;                      // in characters
+  static constexpr std::size_t kCapacity = Max * kMaxCharacterBytes;  // in bytes
+  static_assert(Max > 0 && kCapacity < 256, "length is kept in one byte");
 
   // Left without initialisers on purpose: the type stays trivial, so it can sit in a union
   // and a value-initialised record starts as all zeros (the empty text).
@@ -21,13 +23,13 @@ class BoundedText {
   constexpr BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
 
   constexpr void assign(std::string_view text) {
-    length_ = static_cast<std::uint8_t>(text.size() < Max ? text.size() : Max);
+    length_ = static_cast<std::uint8_t>(FirstCharactersLength(text, Max, kCapacity));
     for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
   }
   constexpr void clear() { length_ = 0; }
 
   constexpr std::string_view view() const { return {chars_.data(), length_}; }
-  constexpr std::size_t size() const { return length_; }
+  constexpr std::size_t size() const { return length_; }  // in bytes
   constexpr bool empty() const { return length_ == 0; }
 
   friend constexpr bool operator==(const BoundedText& text, std::string_view other) {
@@ -35,6 +37,6 @@ class BoundedText {
   }
 
  private:
-  std::array<char, Max> chars_;
+  std::array<char, kCapacity> chars_;
   std::uint8_t length_;
 };

@@ -1,15 +1,17 @@
 #include "console/console.h"
 
+#include "console/column_width.h"
 #include "console/exit_code.h"
-#include "console/plain_text.h"
 
 namespace {
 
 // The escape sequences written to a smart screen, all of them:
 constexpr std::string_view kCursorHome = "\x1b[H";    // cursor to the top-left corner
 constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
-// What the echo of line input writes:
-constexpr std::string_view kEraseLastColumn = "\b \b";  // back one column, blank it, back again
+// What the echo of line input writes to erase: back over the columns, blank them, back again.
+constexpr char kCursorBack = '\b';
+// Back over a character of one or two columns, to draw it again.
+constexpr std::string_view kBackTwoColumns = "\b\b";
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -72,8 +74,79 @@ void Console::echo(std::string_view bytes) {
   if (device_.isInteractive()) sink_.write(bytes);
 }
 
+void Console::eraseColumns(std::size_t columns) {
+  // Backspace, blank, backspace for each column, a few columns a write.
+  char erase[3 * 16];
+  while (columns > 0) {
+    const std::size_t now = columns < 16 ? columns : 16;
+    for (std::size_t i = 0; i < now; ++i) {
+      erase[i] = kCursorBack;
+      erase[now + i] = ' ';
+      erase[2 * now + i] = kCursorBack;
+    }
+    echo(std::string_view(erase, 3 * now));
+    columns -= now;
+  }
+}
+
+// Takes back the last character of a non-empty line and its columns on the screen. A
+// combining mark has none of its own: the character it went with is drawn again without it.
+void Console::takeBackCharacter(TypedLine& line) {
+  std::size_t start = line.length - 1;
+  while (start > 0 && IsUtf8Continuation(line.bytes[start])) --start;
+  char32_t character = 0;
+  DecodeUtf8(std::string_view(line.bytes + start, line.length - start), character);
+  line.length = start;
+  --line.characters;
+  const int width = ColumnWidth(character);
+  if (width > 0) {
+    eraseColumns(static_cast<std::size_t>(width));
+    return;
+  }
+  // Back to the character the mark went with; the marks before this one stay with it.
+  for (std::size_t base = line.length; base > 0;) {
+    --base;
+    if (IsUtf8Continuation(line.bytes[base])) continue;
+    DecodeUtf8(std::string_view(line.bytes + base, line.length - base), character);
+    const int baseWidth = ColumnWidth(character);
+    if (baseWidth == 0) continue;
+    echo(kBackTwoColumns.substr(0, static_cast<std::size_t>(baseWidth)));
+    echo(std::string_view(line.bytes + base, line.length - base));
+    return;
+  }
+}
+
+// The keys that edit a line on a terminal; false for any other key.
+bool Console::editLine(TypedLine& line, int key) {
+  if (key == key::kEndOfInput) {
+    if (line.length == 0 && line.unseen == 0) throw ConsoleFailure(kExitInputEnded, 0);
+    return true;
+  }
+  if (key == key::kDelete || key == key::kBackspaceCtrlH) {
+    if (line.unseen > 0) {
+      --line.unseen;  // never echoed, so nothing to erase on the screen
+    } else if (line.length > 0) {
+      takeBackCharacter(line);
+    }
+    return true;
+  }
+  if (key == key::kKillLine) {
+    std::size_t columns = 0;
+    for (std::string_view rest(line.bytes, line.length); !rest.empty();) {
+      char32_t character = 0;
+      rest.remove_prefix(DecodeUtf8(rest, character));
+      columns += static_cast<std::size_t>(ColumnWidth(character));
+    }
+    eraseColumns(columns);
+    line.length = line.characters = line.unseen = 0;
+    return true;
+  }
+  return false;
+}
+
 void Console::typeLine(TypedLine& line) {
   line.length = 0;
+  line.characters = 0;
   line.unseen = 0;
   for (;;) {
     int key = 0;
@@ -85,48 +158,29 @@ void Console::typeLine(TypedLine& line) {
     if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
 
     if (key == key::kLineFeed || key == key::kCarriageReturn) break;
-    if (!device_.isInteractive()) {
-      // Piped input is taken as it comes: no echo and no editing keys.
-      if (!IsTextByte(key)) continue;
-    } else if (key == key::kEndOfInput) {
-      if (line.length == 0 && line.unseen == 0) throw ConsoleFailure(kExitInputEnded, 0);
-      continue;
-    } else if (key == key::kDelete || key == key::kBackspaceCtrlH) {
-      if (line.unseen > 0) {
-        --line.unseen;  // never echoed, so nothing to erase on the screen
-        continue;
-      }
-      if (line.length == 0) continue;
-      while (line.length > 1 && IsUtf8Continuation(line.bytes[line.length - 1])) --line.length;
-      --line.length;
-      echo(kEraseLastColumn);
-      continue;
-    } else if (key == key::kKillLine) {
-      while (line.length > 0) {
-        if (!IsUtf8Continuation(line.bytes[--line.length])) echo(kEraseLastColumn);
-      }
-      line.unseen = 0;
-      continue;
-    } else if (!IsTextByte(key)) {
-      continue;  // other control characters and special keys are not part of a line
-    }
-    if (line.length == kLineCapacity) {
+    // Piped input is taken as it comes: no echo and no editing keys.
+    if (device_.isInteractive() && editLine(line, key)) continue;
+    // Other control characters, special keys and bytes of no character are not part of a line.
+    if (!IsTextCharacter(static_cast<char32_t>(key))) continue;
+    if (line.characters == kLineCapacity) {
       ++line.unseen;
       continue;
     }
-    line.bytes[line.length++] = static_cast<char>(key);
-    const char typed = static_cast<char>(key);
-    echo(std::string_view(&typed, 1));
+    const std::size_t used = EncodeUtf8(static_cast<char32_t>(key), line.bytes + line.length);
+    echo(std::string_view(line.bytes + line.length, used));
+    line.length += used;
+    ++line.characters;
   }
   // The cursor goes to the next line whether or not the typing was echoed, so that the
   // screen keeps its layout when the keyboard is a pipe.
   screen_.endLine();
 }
 
-std::size_t Console::readLine(char* buffer, std::size_t max) {
+std::size_t Console::readLine(char* buffer, std::size_t maxCharacters) {
   TypedLine line;
   typeLine(line);
-  const std::size_t kept = CutWithoutSplitting(line.bytes, line.length, max);
+  const std::size_t kept = FirstCharactersLength(std::string_view(line.bytes, line.length),
+                                                 maxCharacters, maxCharacters * kMaxCharacterBytes);
   for (std::size_t i = 0; i < kept; ++i) buffer[i] = line.bytes[i];
   return kept;
 }

@@ -10,6 +10,7 @@
 #include "console/bounded_text.h"
 #include "console/console_device.h"
 #include "console/key_reader.h"
+#include "console/plain_text.h"
 #include "console/text_channel.h"
 
 class Console {
@@ -23,15 +24,18 @@ class Console {
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
 
-  // Reads a line ended by Enter and keeps its first max bytes, blanks and case as typed; the
-  // rest of the line is discarded and the cursor stands at the start of the next line.
-  // Control characters are dropped, and the cut never splits a UTF-8 character.
+  // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed;
+  // the rest of the line is discarded and the cursor stands at the start of the next line.
+  // Only text characters are kept: control characters (C0, DEL, C1) and bytes that form no
+  // well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
   template <std::size_t N>
   void readLine(BoundedText<N>& line) {
-    char bytes[N];
+    char bytes[BoundedText<N>::kCapacity];
     line.assign({bytes, readLine(bytes, N)});
   }
-  std::size_t readLine(char* buffer, std::size_t max);
+  // The same into buffer, which holds maxCharacters * kMaxCharacterBytes bytes; returns the
+  // bytes kept.
+  std::size_t readLine(char* buffer, std::size_t maxCharacters);
 
   // Skips empty and all-blank lines, then reads the first word of the next line: an optional
   // sign and decimal digits from -32768 to 32767. Anything else gives no value (the caller asks
@@ -42,13 +46,15 @@ class Console {
   void waitForKey();
 
  private:
-  // The longest line kept while it is typed; typing beyond it is discarded.
+  // The longest line kept while it is typed, in characters; typing beyond it is discarded.
   static constexpr std::size_t kLineCapacity = 255;
 
+  // Well-formed UTF-8 text characters only, as they were echoed.
   struct TypedLine {
-    char bytes[kLineCapacity];
-    std::size_t length;
-    std::size_t unseen;  // bytes typed past kLineCapacity: neither kept nor echoed
+    char bytes[kLineCapacity * kMaxCharacterBytes];
+    std::size_t length;      // in bytes
+    std::size_t characters;  // in characters
+    std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
   };
 
   class ScreenSink final : public ByteSink {
@@ -61,6 +67,9 @@ class Console {
   };
 
   void typeLine(TypedLine& line);
+  bool editLine(TypedLine& line, int key);
+  void takeBackCharacter(TypedLine& line);
+  void eraseColumns(std::size_t columns);
   int readKey();
   void echo(std::string_view bytes);
 

@@ -1,8 +1,10 @@
 #include "console/key_reader.h"
 
+#include "console/plain_text.h"
+
 namespace {
 
-// How long to wait for the rest of an escape sequence: a lone Escape sends nothing more.
+// How long a terminal may pause inside one key: a lone Escape sends nothing more.
 constexpr int kSequenceWaitMs = 100;
 // The longest escape sequence taken as one key; a longer run of bytes is dropped with it.
 constexpr int kMaxSequenceBytes = 32;
@@ -50,25 +52,46 @@ IoResult KeyReader::readKey(int& key) {
   if (result.status != IoStatus::kOk) return result;
 
   if (byte == key::kCarriageReturn) afterCarriageReturn_ = true;
-  if (byte != key::kEscape) {
-    key = byte;
-    return {IoStatus::kOk};
-  }
-  unsigned char introducer = 0;
-  IoResult rest = next(kSequenceWaitMs, introducer);
-  if (rest.status != IoStatus::kOk) {
-    // Nothing followed in time, or the input ended: a lone Escape. An interruption is
-    // noticed again at the next read.
-    key = key::kEscape;
-    return {IoStatus::kOk};
-  }
-  if (introducer != '[' && introducer != 'O') {
-    pending_ = introducer;
-    key = key::kEscape;
-    return {IoStatus::kOk};
-  }
-  key = readSequence(introducer);
+  key = byte == key::kEscape && device_.isInteractive() ? readAfterEscape() : readCharacter(byte);
   return {IoStatus::kOk};
+}
+
+// The rest of the UTF-8 character that lead begins. A terminal sends a character's bytes
+// together, so there a pause cuts it short; piped bytes may come as slowly as they like. A
+// failure or the input's end cuts it short too and is noticed again at the next read.
+int KeyReader::readCharacter(unsigned char lead) {
+  const Utf8Lead shape = DescribeUtf8Lead(lead);
+  if (shape.following == 0) return lead;
+  if (shape.following < 0) return key::kNotACharacter;
+  const int waitMs = device_.isInteractive() ? kSequenceWaitMs : -1;
+  char32_t character = Utf8LeadBits(lead, shape.following);
+  for (int i = 0; i < shape.following; ++i) {
+    unsigned char byte = 0;
+    if (next(waitMs, byte).status != IoStatus::kOk) return key::kNotACharacter;
+    const unsigned char low = i == 0 ? shape.low : 0x80;
+    const unsigned char high = i == 0 ? shape.high : 0xbf;
+    if (byte < low || byte > high) {
+      pending_ = byte;
+      return key::kNotACharacter;
+    }
+    character = (character << 6) | (byte & 0x3f);
+  }
+  return static_cast<int>(character);
+}
+
+// On a terminal, after Escape: an escape sequence, Alt with the key that follows at once, or
+// a lone Escape when nothing follows in time. A second Escape is a key of its own.
+int KeyReader::readAfterEscape() {
+  unsigned char byte = 0;
+  // Nothing followed in time, or the input ended: a lone Escape. An interruption is noticed
+  // again at the next read.
+  if (next(kSequenceWaitMs, byte).status != IoStatus::kOk) return key::kEscape;
+  if (byte == '[' || byte == 'O') return readSequence(byte);
+  if (byte == key::kEscape) {
+    pending_ = byte;
+    return key::kEscape;
+  }
+  return key::kAlt + readCharacter(byte);
 }
 
 // Reads the rest of ESC [ parameters final, or ESC O final. Bytes that stop coming end the

@@ -1,11 +1,13 @@
 #pragma once
-// Turns keyboard bytes into keys: a key that sends several bytes (an arrow, a function key)
-// comes out as one key, with nothing of it left for the next read.
+// Turns keyboard bytes into keys: whatever one key sends (a UTF-8 character of several bytes,
+// an arrow or function key, Alt with a key) comes out as one key, with nothing of it left for
+// the next read.
 
 #include "console/console_device.h"
 
 namespace key {
-// Bytes that have a meaning of their own; every other byte below 256 is its own key.
+// A key is the code point of the character it types (0 to 0x10FFFF), or one of the codes
+// from kNotACharacter on. Control characters with a meaning of their own:
 constexpr int kEndOfInput = 4;  // Ctrl-D
 constexpr int kBackspaceCtrlH = 8;
 constexpr int kLineFeed = 10;
@@ -14,31 +16,42 @@ constexpr int kKillLine = 21;  // Ctrl-U
 constexpr int kEscape = 27;
 constexpr int kDelete = 127;  // what most terminals send for Backspace
 
-// Keys that are not single bytes.
-constexpr int kArrowUp = 256;
-constexpr int kArrowDown = 257;
-constexpr int kArrowRight = 258;
-constexpr int kArrowLeft = 259;
-constexpr int kHome = 260;
-constexpr int kEnd = 261;
-constexpr int kOtherSequence = 262;  // any other escape sequence (function keys, Page keys...)
+// Keys that type no character.
+constexpr int kNotACharacter = 0x110000;  // bytes that form no UTF-8 character (stray, cut short)
+constexpr int kArrowUp = 0x110001;
+constexpr int kArrowDown = 0x110002;
+constexpr int kArrowRight = 0x110003;
+constexpr int kArrowLeft = 0x110004;
+constexpr int kHome = 0x110005;
+constexpr int kEnd = 0x110006;
+constexpr int kOtherSequence = 0x110007;  // any other escape sequence (function keys...)
+// Added to a key that came at once after Escape: Alt held with it, on a terminal.
+constexpr int kAlt = 0x200000;
 }  // namespace key
 
 class KeyReader {
  public:
   explicit KeyReader(ConsoleDevice& device) : device_(device) {}
 
-  // Waits for the next key. Returns its code (a byte or one of key::k...), or the device's
-  // status when the input ends, fails or is interrupted before a key begins.
+  // Waits for the next key. Returns its code (see key::), or the device's status when the
+  // input ends, fails or is interrupted before a key begins.
+  //
+  // One key is: a UTF-8 character, known by its lead byte, on a terminal and on piped input
+  // alike; on a terminal only, an escape sequence (ESC [ ... or ESC O x) or Escape followed at
+  // once by one more key (Alt); else one byte. A character cut short (by the input's end, a
+  // pause on a terminal, or a byte that cannot follow) is one key, kNotACharacter, and the
+  // byte that could not follow begins the next key.
   IoResult readKey(int& key);
 
  private:
   IoResult next(int timeoutMs, unsigned char& byte);
+  int readCharacter(unsigned char lead);
+  int readAfterEscape();
   int readSequence(unsigned char introducer);
 
   ConsoleDevice& device_;
-  // A byte read while looking for the rest of an escape sequence that turned out not to
-  // belong to it; it is the next key's first byte.
+  // A byte read while looking for the rest of a key that turned out not to belong to it; it
+  // is the next key's first byte.
   int pending_ = -1;
   // After a carriage return, a line feed that follows at once belongs to the same Enter.
   bool afterCarriageReturn_ = false;

@@ -1,5 +1,6 @@
 #include "console/print_report.h"
 
+#include "console/column_width.h"
 #include "console/plain_text.h"
 
 void PrintReport::deviceFailed(std::string_view device, std::string_view reason) {
@@ -40,15 +41,23 @@ void PrintReport::add(std::string_view text) {
 
 void PrintReport::addTheirs(std::string_view text) {
   const std::size_t from = length_;
-  for (const char c : text) {
-    if (length_ == sizeof text_) break;
-    if (IsTextByte(static_cast<unsigned char>(c))) text_[length_++] = c;
-  }
+  length_ += CopyPlainText(text, text_ + length_, sizeof text_ - length_);
   while (length_ > from && text_[length_ - 1] == ' ') --length_;
   if (length_ > from && text_[length_ - 1] == '.') --length_;
 }
 
 void PrintReport::finish() {
-  // One screen line: a long text is cut rather than wrapped.
-  length_ = FirstColumns(view(), kColumns).size();
+  // One screen line: a long text is cut rather than wrapped, after its last whole character
+  // that fits.
+  std::size_t columns = 0;
+  for (std::string_view rest = view(); !rest.empty();) {
+    char32_t character = 0;
+    const std::size_t used = DecodeUtf8(rest, character);
+    columns += static_cast<std::size_t>(ColumnWidth(character));
+    if (columns > kColumns) {
+      length_ = static_cast<std::size_t>(rest.data() - text_);
+      return;
+    }
+    rest.remove_prefix(used);
+  }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The screen line about one print, in fixed storage. Whatever another program said goes
-// through the rules of plain text, and the line is cut at 79 columns.
+// through the rules of plain text (console/plain_text.h), and the line is cut at 79 columns.
 
 #include <cstddef>
 #include <string_view>

@@ -21,7 +21,7 @@ bool TextChannel::writeChar(char character, int width) {
 }
 
 bool TextChannel::writePadded(std::string_view value, int width) {
-  std::size_t padding = static_cast<std::size_t>(width) - value.size();
+  std::size_t padding = static_cast<std::size_t>(width) - CountCharacters(value);
   // Padding and a short value go out in one write, so a field never reaches the device split.
   char buffer[128];
   if (padding + value.size() <= sizeof buffer) {

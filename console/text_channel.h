@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/plain_text.h"
+
 // Where a channel's bytes go. Abstract so that the screen, the printer device and the test
 // fakes can each take them.
 class ByteSink {
@@ -21,8 +23,8 @@ class TextChannel {
   TextChannel& operator=(const TextChannel&) = delete;
 
   // Each writes its value right-aligned in a field of `width` columns, blanks on the left;
-  // a width not above the value's length writes the value alone. All return false once
-  // any write of the channel has failed (see failed()).
+  // a width not above the value's length in characters writes the value alone. All return false
+  // once any write of the channel has failed (see failed()).
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
@@ -44,7 +46,7 @@ class TextChannel {
 
   // A field without padding is the common case of both sheets: it goes out as it is, inline.
   bool writeField(std::string_view value, int width) {
-    if (width > 0 && static_cast<std::size_t>(width) > value.size()) {
+    if (width > 0 && static_cast<std::size_t>(width) > CountCharacters(value)) {
       return writePadded(value, width);
     }
     if (value.empty()) return !failed_;

@@ -31,8 +31,9 @@ constexpr Skills kRaceAdjustments[kRaceCount] = {
     {0, 0, 0, 0, 0, 0, 0},      // Human
 };
 
-// A Thief's Dexterity is 9 to 19; the row of 19 is empty, like those of 13 to 15. Hear noise
-// and climb walls take no Dexterity adjustment.
+// A Thief's Dexterity is 9 to 19. Dexterity 19 (an Elf or Halfling whose 18 the race raised)
+// takes the adjustments of 18: more Dexterity never thieves worse. Hear noise and climb walls
+// take no Dexterity adjustment.
 constexpr int kThiefLowestDexterity = 9;
 constexpr Skills kThiefDexterityAdjustments[] = {
     {-15, -10, -10, -10, -10, 0, 0},  // 9
@@ -45,7 +46,7 @@ constexpr Skills kThiefDexterityAdjustments[] = {
     {0, 5, 0, 0, 0, 0, 0},            // 16
     {5, 10, 0, 5, 5, 0, 0},           // 17
     {10, 15, 5, 15, 10, 0, 0},        // 18
-    {0, 0, 0, 0, 0, 0, 0},            // 19
+    {10, 15, 5, 15, 10, 0, 0},        // 19, as 18
 };
 
 // A Monk's Dexterity is 15 to 18. Its move silently for 18 is +10, a Thief's +15.

@@ -141,12 +141,7 @@ std::string_view PrinterChannel::failureReason() {
 void PrinterChannel::setReason(std::string_view text) {
   // The text may come from another program: only its printable characters are kept, so that
   // nothing it says can act on the terminal.
-  reasonLength_ = 0;
-  for (const char c : text) {
-    if (reasonLength_ == reason_.size()) break;
-    if (IsTextByte(static_cast<unsigned char>(c))) reason_[reasonLength_++] = c;
-  }
-  reasonLength_ = CutWithoutSplitting(reason_.data(), reasonLength_, reason_.size() - 1);
+  reasonLength_ = CopyPlainText(text, reason_.data(), reason_.size() - 1);
   // It is shown inside parentheses that close the sentence: no blanks or full stop at its end.
   while (reasonLength_ > 0 && reason_[reasonLength_ - 1] == ' ') --reasonLength_;
   if (reasonLength_ > 0 && reason_[reasonLength_ - 1] == '.') --reasonLength_;

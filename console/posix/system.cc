@@ -3,7 +3,12 @@
 #include <time.h>
 #include <unistd.h>
 
-System::System() : printer_(kLpt1Device, kSpoolerCommand) {}
+#include "console/posix/character_type.h"
+
+System::System() : printer_(kLpt1Device, kSpoolerCommand) {
+  // Line editing counts the columns of what is typed by it.
+  UseUtf8CharacterType();
+}
 
 TimeOfDay System::timeOfDay() const {
   timespec now{};

@@ -285,6 +285,7 @@ TEST(EntryDialogue, NameIsKeptAsTypedUpToTwentyCharacters) {
       {"exactly 20", "Abcdefghijklmnopqrst", "Abcdefghijklmnopqrst"},
       {"blanks and case kept", "  sir BOB  the  Bold", "  sir BOB  the  Bold"},
       {"empty", "", ""},
+      {"25 \"\xc3\xa9\" cut to 20, 40 bytes", Repeat("\xc3\xa9", 25), Repeat("\xc3\xa9", 20)},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);

@@ -140,3 +140,69 @@ TEST(WelcomePages, LoneEscapeTurnsAPage) {
   console.readLine(name);
   EXPECT_EQ(name, "Bob");
 }
+
+// Each key sent twice, then a name: a sequence that is one key turns one page each time, and
+// the name question gets all of "Bob"; whatever of a key were left over would reach the name.
+TEST(WelcomePages, EachKeyTurnsOnePageOnATerminalAndPiped) {
+  struct Case {
+    const char* note;
+    std::string key;
+    int terminalKeys;  // the keys the sequence is on a terminal ...
+    std::string terminalName;
+    int pipedKeys;  // ... and piped
+    std::string pipedName;
+  };
+  const Case cases[] = {
+      {"\xc3\xa9 (two bytes)", "\xc3\xa9", 1, "Bob", 1, "Bob"},
+      {"\xe2\x82\xac (three bytes)", "\xe2\x82\xac", 1, "Bob", 1, "Bob"},
+      {"a four-byte character", "\xf0\x9f\x8e\xb2", 1, "Bob", 1, "Bob"},
+      // Piped, Escape is a byte of its own (a control character, dropped from the name).
+      {"Alt-x: Escape and x at once", "\x1bx", 1, "Bob", 2, "xBob"},
+      {"an arrow", "\x1b[A", 1, "Bob", 3, "A[ABob"},
+      {"a character cut short", "\xe2\x82", 1, "Bob", 1, "Bob"},
+      {"a stray continuation byte", "\x80", 1, "Bob", 1, "Bob"},
+      // No character starts with ED A0: a lead byte cut short, then two stray bytes.
+      {"a surrogate", "\xed\xa0\x80", 3, "Bob", 3, "Bob"},
+  };
+  for (const Case& row : cases) {
+    for (const bool interactive : {true, false}) {
+      SCOPED_TRACE(std::string(row.note) + (interactive ? ", terminal" : ", piped"));
+      FakeConsoleDevice keys(interactive);
+      keys.type(row.key);
+      Console counting(keys);
+      int count = 0;
+      for (; keys.unread() > 0; ++count) counting.waitForKey();
+      EXPECT_EQ(count, interactive ? row.terminalKeys : row.pipedKeys);
+
+      FakeConsoleDevice device(interactive);
+      device.type(row.key + row.key + "Bob\n");
+      Console console(device);
+      ShowWelcomePages(console);
+      EXPECT_EQ(SplitLines(AfterLastClear(device.output())).back(),
+                "-----Press any key to continue-----");
+      BoundedText<20> name;
+      console.readLine(name);
+      EXPECT_EQ(name, interactive ? row.terminalName : row.pipedName);
+    }
+  }
+}
+
+TEST(WelcomePages, LoneEscapeOrACharacterCutShortByAPauseIsOneKey) {
+  struct Case {
+    const char* note;
+    std::string key;
+  };
+  const Case cases[] = {{"lone Escape", "\x1b"}, {"\xe2\x82\xac cut short", "\xe2\x82"}};
+  for (const Case& row : cases) {
+    for (const bool interactive : {true, false}) {
+      SCOPED_TRACE(std::string(row.note) + (interactive ? ", terminal" : ", piped"));
+      FakeConsoleDevice device(interactive);
+      device.type(row.key).pause().type(row.key).pause().type("Bob\n");
+      Console console(device);
+      ShowWelcomePages(console);
+      BoundedText<20> name;
+      console.readLine(name);
+      EXPECT_EQ(name, "Bob");
+    }
+  }
+}

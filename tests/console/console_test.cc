@@ -61,7 +61,9 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
        "Zo\xc3\xab\x7f"
        "e\n",
        "Zoe"},
-      {"cut never splits a character", std::string(19, 'a') + "\xc3\xab\n", std::string(19, 'a')},
+      {"backspace takes back a wide character", "AB\xe7\x95\x8c\x7fZ\n", "ABZ"},
+      {"backspace takes back a combining mark alone", "Ae\xcc\x81\x7f\n", "Ae"},
+      {"backspace after stray bytes takes back the character before them", "ab\x80\x80\x7f\n", "a"},
       {"edit after typing past 20", std::string(25, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f\n",
        std::string(19, 'x')},
       {"backspace past the longest kept typing",
@@ -70,6 +72,89 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     EXPECT_EQ(ReadLineFrom(row.typed), row.kept);
+  }
+}
+
+// The same rule on a terminal and on piped input: only well-formed UTF-8 text characters.
+TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
+  const std::string e = "\xc3\xa9";            // é, two bytes
+  const std::string wide = "\xe7\x95\x8c";     // 界, three bytes, two columns
+  const std::string acute = "\xcc\x81";        // a combining acute accent, no column
+  const std::string die = "\xf0\x9f\x8e\xb2";  // a four-byte character
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"C1 controls as raw bytes",
+       "B\x9bo\x85\x80\x9f"
+       "b",
+       "Bob"},
+      {"C1 controls encoded: U+009B is the 8-bit CSI",
+       "\xc2\x9b"
+       "2JB\xc2\x80o\xc2\x9f"
+       "b",
+       "2JBob"},
+      {"U+00A0 is the first character past C1", "\xc2\xa0", "\xc2\xa0"},
+      {"stray continuation bytes", "a" + std::string(22, '\x80'), "a"},
+      {"overlong forms",
+       "\xc0\xaf\xc1\xbf\xe0\x80\xaf\xf0\x80\x80\xaf"
+       "ok",
+       "ok"},
+      {"surrogates", "\xed\xa0\x80\xed\xbf\xbfx\xed\x9f\xbf", "x\xed\x9f\xbf"},
+      {"above U+10FFFF", "\xf4\x90\x80\x80\xf5\x80\x80\x80\xffy\xf4\x8f\xbf\xbf",
+       "y\xf4\x8f\xbf\xbf"},
+      {"a character cut short by a byte that cannot follow",
+       "\xe2\x82"
+       "Bob",
+       "Bob"},
+      {"a character cut short by the line end", "Bob\xe2\x82", "Bob"},
+      {"two, three and four bytes kept", e + "\xe2\x82\xac" + die, e + "\xe2\x82\xac" + die},
+      {"12 \"\xc3\xa9\" are all kept", Repeat(e, 12), Repeat(e, 12)},
+      {"25 \"\xc3\xa9\" cut to 20, 40 bytes", Repeat(e, 25), Repeat(e, 20)},
+      {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
+       Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
+      {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
+  };
+  for (const bool interactive : {true, false}) {
+    for (const Case& row : cases) {
+      SCOPED_TRACE(std::string(row.note) + (interactive ? ", terminal" : ", piped"));
+      EXPECT_EQ(ReadLineFrom(row.typed + "\n", interactive), row.kept);
+    }
+  }
+}
+
+TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a wide character: both columns", "A\xe7\x95\x8c\x7f", "A\xe7\x95\x8c\b\b  \b\b"},
+      {"a combining mark: its character is drawn again without it", "Ae\xcc\x81\x7f",
+       "Ae\xcc\x81\be"},
+      {"the last of two marks on a wide character", "\xe7\x95\x8c\xcc\x81\xcc\x88\x7f",
+       "\xe7\x95\x8c\xcc\x81\xcc\x88\b\b\xe7\x95\x8c\xcc\x81"},
+      {"Ctrl-U: every column of the line, not every character",
+       "A\xe7\x95\x8c\xe7\x95\x8c"
+       "e\xcc\x81\x15",
+       "A\xe7\x95\x8c\xe7\x95\x8c"
+       "e\xcc\x81\b\b\b\b\b\b      \b\b\b\b\b\b"},
+      {"what is not text is not echoed",
+       "a\x9b\xc2\x9b\x80\x1b"
+       "xb",
+       "ab"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    FakeConsoleDevice device;
+    device.type(row.typed + "\n");
+    Console console(device);
+    BoundedText<20> line;
+    console.readLine(line);
+    EXPECT_EQ(device.output(), row.shown + "\r\n");
   }
 }
 
@@ -176,7 +261,12 @@ TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
       {"arrow is one key", "\x1b[Ab", "b"},
       {"ss3 arrow", "\x1bOBb", "b"},
       {"function key with parameters", "\x1b[15~b", "b"},
-      {"alt-x: escape, then x", "\x1bxb", "xb"},
+      {"alt-x", "\x1bxb", "b"},
+      {"alt with a two-byte character",
+       "\x1b\xc3\xa9"
+       "b",
+       "b"},
+      {"an Escape before an arrow is a key of its own", "\x1b\x1b[Ab", "b"},
       {"utf-8 lead byte",
        "\xc3"
        "b",
@@ -204,6 +294,14 @@ TEST(ConsoleWaitForKey, LoneEscapeEndsAfterAPause) {
 }
 
 TEST(ConsoleWaitForKey, EndOfInputAndCtrlDFail) {
+  for (const bool interactive : {true, false}) {
+    SCOPED_TRACE(interactive ? "terminal" : "piped");
+    FakeConsoleDevice device(interactive);
+    device.type("\xe2\x82");
+    Console console(device);
+    console.waitForKey();  // a character cut short by the input's end is still a key
+    EXPECT_EQ(FailureCode([&] { console.waitForKey(); }), kExitInputEnded);
+  }
   EXPECT_EQ(FailureCode([] {
               FakeConsoleDevice device;
               Console console(device);

@@ -18,6 +18,8 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
       {"text width equal", [](TextChannel& c) { c.writeText("abc", 3); }, "abc"},
       {"text wider than field", [](TextChannel& c) { c.writeText("abcdef", 3); }, "abcdef"},
       {"empty text in field", [](TextChannel& c) { c.writeText("", 2); }, "  "},
+      {"length in characters, not bytes",
+       [](TextChannel& c) { c.writeText("\xc3\xa9t\xc3\xa9", 5); }, "  \xc3\xa9t\xc3\xa9"},
       {"number in field", [](TextChannel& c) { c.writeNumber(7, 2); }, " 7"},
       {"number as is", [](TextChannel& c) { c.writeNumber(42); }, "42"},
       {"negative in field", [](TextChannel& c) { c.writeNumber(-1, 3); }, " -1"},

@@ -213,3 +213,21 @@ TEST_F(ScriptedRun, ASpoolerThatRefusesTheJobIsReportedAndTheRunGoesOn) {
       1u)
       << screen();
 }
+
+// The 8-bit CSI (U+009B), raw or encoded, and an ESC sequence typed into the name: what is
+// shown and printed is the rest of the name, and no such byte reaches either.
+TEST_F(ScriptedRun, ANameNeverCarriesAControlSequenceToScreenOrPaper) {
+  ASSERT_EQ(run(Keys({kWelcomeKeys,
+                      "B\xc2\x9b"
+                      "2J\x9bo\x1b[2Jb\nm\n7\n3\n",
+                      "y\ny\nn\n"})),
+            kExitSuccess);
+  const std::string sheet(AfterLastClear(screen()));
+  EXPECT_NE(sheet.find("Name :           B2Job, the Male Human Fighter\r\n"), std::string::npos);
+  EXPECT_EQ(printed().rfind("Name :           B2Job, the Male Human Fighter\r\n", 0), 0u);
+  for (const std::string& shown : {screen(), printed()}) {
+    EXPECT_EQ(shown.find('\x9b'), std::string::npos);
+    EXPECT_EQ(Count(shown, "\x1b"), Count(shown, FakeConsoleDevice::kClear) * 2)
+        << "no escape but those of clearing the screen";
+  }
+}

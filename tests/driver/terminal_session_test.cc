@@ -165,10 +165,10 @@ TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   ASSERT_TRUE(session.waitFor(" 'Tis a good name, " + std::string(20, 'a') + ".", kSlowStep));
   session.send(odd + huge + "\r");
   ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
-  session.send(huge + "\r" + odd + "7\r");  // neither is a number: the prompt comes again
+  // The huge line is no number, so the prompt comes again; the odd bytes form no character and
+  // are dropped, so what is left of the next line is the number 7.
+  session.send(huge + "\r" + odd + "7\r");
   ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
-  ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
-  session.send("7\r");
   ASSERT_TRUE(session.waitFor(" by entering a number (1-12) : ", kSlowStep));
   session.send(odd + "\r3" + huge + "\r3\r");
   ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)", kSlowStep));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/exit_code.h"
+#include "console/plain_text.h"
 #include "console/posix/printer.h"
 #include "driver/run.h"
 #include "tests/support/test_support.h"
@@ -104,7 +105,8 @@ void CheckSpellbook(const std::vector<std::string>& lines, std::string_view shee
 void CheckSheet(std::string_view sheet) {
   const std::vector<std::string> lines = SplitLines(sheet);
   for (const std::string& line : lines) {
-    if (line.size() > 80) Fault("line wider than 80 columns", sheet);
+    // Characters, not bytes: the name may hold UTF-8 characters of up to four bytes.
+    if (CountCharacters(line) > 80) Fault("line longer than 80 characters", sheet);
   }
   if (lines.size() < 14) Fault("sheet shorter than its common block", sheet);
   const std::string& nameLine = lines[1];

@@ -42,7 +42,10 @@ TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
   device.type("Merlin\nm\n7\n7\nn\nn\ny\ny\n\n");
   device.type("Slink\nf\n2\n8\ny\ny\ny\n");
   device.type("Kwai\nm\n7\n11\nn\ny\ny\n\n");
-  device.type("Grub\n\n6\n4\ny\nn\ny\n");
+  // (a name beyond ASCII, edited: a wide character taken back, a combining mark)
+  device.type(
+      "Gr\xc3\xbc"
+      "b\xe7\x95\x8c\x7f\xcc\x81\n\n6\n4\ny\nn\ny\n");
   device.type("Strider Longname The Third\nm\n7\n5\ny\ny\nn\n");
   Console console(device);
   PrinterChannel printer(pattern);

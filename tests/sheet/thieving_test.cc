@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "console/console.h"
+#include "sheet/printed_sheet.h"
+#include "sheet/screen_sheet.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -66,15 +69,16 @@ TEST(ThiefSkills, RaceAndDexterityAdjustTheBaseValues) {
       {"human 14", Race::Human, 14, {30, 25, 20, 15, 10, 10, 85}},
       {"human 15", Race::Human, 15, {30, 25, 20, 15, 10, 10, 85}},
       {"human 9: hide in shadows 0", Race::Human, 9, {15, 15, 10, 5, 0, 10, 85}},
-      {"halfling 19: race only", Race::Halfling, 19, {35, 30, 25, 25, 25, 15, 70}},
-      {"elf 19: race only", Race::Elf, 19, {35, 20, 20, 20, 20, 15, 85}},
+      {"halfling 18", Race::Halfling, 18, {45, 45, 30, 40, 35, 15, 70}},
+      {"halfling 19: as 18", Race::Halfling, 19, {45, 45, 30, 40, 35, 15, 70}},
+      {"elf 18", Race::Elf, 18, {45, 35, 25, 35, 30, 15, 85}},
+      {"elf 19: as 18", Race::Elf, 19, {45, 35, 25, 35, 30, 15, 85}},
       {"half-elf 18: highest pick pockets", Race::HalfElf, 18, {50, 40, 25, 30, 25, 10, 85}},
       {"human 11", Race::Human, 11, {25, 25, 15, 10, 10, 10, 85}},
       {"half-orc 10", Race::HalfOrc, 10, {15, 25, 15, 10, 5, 15, 90}},
       {"dwarf 12", Race::Dwarf, 12, {30, 35, 35, 10, 10, 10, 75}},
       {"elf 16", Race::Elf, 16, {35, 25, 20, 20, 20, 15, 85}},
       {"gnome 17", Race::Gnome, 17, {35, 40, 30, 25, 20, 20, 70}},
-      {"halfling 18: highest hide in shadows", Race::Halfling, 18, {45, 45, 30, 40, 35, 15, 70}},
   };
   // One record for every row, as in a run of re-rolls: each call starts again from the base.
   CharacterRecord record{};
@@ -117,4 +121,86 @@ TEST(MonkSkills, DexterityAdjustsAndPickPocketsIsLeftAlone) {
     ExpectStoredAllButPickPockets(record.tail.thiefSkills, row.shown);
     EXPECT_EQ(record.tail.thiefSkills.pickPockets, 77);
   }
+}
+
+// An Elf Thief whose Dexterity 18 the race raised to 19: both sheets show the Dexterity 18
+// adjustments, and paper prints what the screen computed.
+TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
+  CharacterRecord record{};
+  record.name.assign("Sylvaine");
+  record.sex.assign("Female");
+  record.race = Race::Elf;
+  record.characterClass = CharacterClass::Thief;
+  record.strength = 11;
+  record.intelligence = 13;
+  record.wisdom = 9;
+  record.dexterity = 19;
+  record.constitution = 12;
+  record.charisma = 14;
+  record.comeliness = 16;
+  record.hitPoints = 4;
+  record.hpBonus = 0;
+  record.acBonus = -5;
+  record.armorClass = 5;
+  record.heightFeet = 4;
+  record.heightInches = 9;
+  record.weight = 92;
+  record.thac0 = 20;
+  record.damageBonus = 0;
+
+  FakeConsoleDevice device;
+  Console console(device);
+  ScriptedRandom random({});
+  ShowCharacterSheet(record, console, random);
+  EXPECT_EQ(AfterLastClear(device.output()),
+            JoinLines({
+                "Thank you for waiting.  Your character is finished :",
+                "Name :           Sylvaine, the Female Elven Thief",
+                "Strength :       11",
+                "Intelligence :   13       THAC0 :        20",
+                "Wisdom :          9       Damage Bonus : +0",
+                "Dexterity :      19       AC Bonus :     -5",
+                "Constitution :   12       hp bonus :     0",
+                "Charisma :       14",
+                "Comeliness :     16",
+                "Hit Points :       4",
+                "AC w/out Armor :  5",
+                "Height :          4 '  9 \"",
+                "Weight :          92#",
+                "Special Abilities : ",
+                "     Pick Pockets :      45",
+                "     Open Locks :        35",
+                "     Find/Remove Traps : 25",
+                "     Move Silently :     35",
+                "     Hide in Shadows :   30",
+                "     Hear Noise :        15",
+                "     Climb Walls :       85",
+            }));
+
+  RecordingSink paper;
+  TextChannel printer(paper);
+  PrintCharacterSheet(record, printer);
+  EXPECT_EQ(paper.bytes(), JoinLines({
+                               "Name :           Sylvaine, the Female Elven Thief",
+                               "Strength :       11",
+                               "Intelligence :   13   THAC0 :        20",
+                               "Wisdom :          9   Damage Bonus : +0",
+                               "Dexterity :      19   AC Bonus/Penalty : -5",
+                               "Constitution :   12   Hp Bonus/Penalty : 0",
+                               "Charisma :       14",
+                               "Comeliness :     16",
+                               "Hit Points :      4",
+                               "AC w/out Armor :  5",
+                               "Height :         4'  9\"",
+                               "Weight :          92#",
+                               "Special Abilities : ",
+                               "  Thieving Abilities :",
+                               "    Pick Pockets :      45%",
+                               "    Open Locks :        35%",
+                               "    Find/Remove Traps : 25%",
+                               "    Move Silently :     35%",
+                               "    Hide in Shadows :   30%",
+                               "    Hear Noise :        15%",
+                               "    Climb Walls :       85%",
+                           }));
 }

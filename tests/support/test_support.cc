@@ -11,6 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/posix/character_type.h"
+
+namespace {
+// The program takes a UTF-8 character type at start-up, and line editing counts columns by
+// it; every test binary does the same before its first test.
+const bool kUtf8CharacterType = (UseUtf8CharacterType(), true);
+}  // namespace
+
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {
   // Large enough that recording a run does not reallocate while the program runs.
@@ -98,6 +106,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";
   return joined;
+}
+
+std::string Repeat(std::string_view text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
 }
 
 std::string ReadFile(const std::string& path) {

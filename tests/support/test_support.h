@@ -96,6 +96,8 @@ std::string_view AfterLastClear(std::string_view screen);
 std::vector<std::string> SplitLines(std::string_view screen);
 // Joins lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
+// text, count times over.
+std::string Repeat(std::string_view text, int count);
 
 #if !defined(_WIN32)
 // A stand-in for a command: an executable shell script in a folder of its own, which goes
