@@ -11,13 +11,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#if !defined(_WIN32)
 #include "console/posix/character_type.h"
 
 namespace {
 // The program takes a UTF-8 character type at start-up, and line editing counts columns by
-// it; every test binary does the same before its first test.
+// it; every test binary does the same before its first test. (Windows counts by a table.)
 const bool kUtf8CharacterType = (UseUtf8CharacterType(), true);
 }  // namespace
+#endif
 
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {

@@ -92,7 +92,7 @@ TEST(WideText, AnIncompleteCharacterAtTheEndWaitsWhenAsked) {
   const Decoded replaced = ToUtf16("Zo\xc3", false);
   EXPECT_EQ(replaced.text, L"Zo\xfffd");
   EXPECT_EQ(replaced.read, 3u);
-  // A sequence already broken is no start of a character.
+  // A character already broken is no start of one.
   EXPECT_EQ(ToUtf16("\xe2"
                     "a",
                     true)
