@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "console/windows/signal_name.h"
 #include "console/windows/wide_text.h"
@@ -187,6 +188,10 @@ WindowsConsole::~WindowsConsole() {
   if (gFinishedEvent != nullptr) SetEvent(gFinishedEvent);
   SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   gInputHandle = gOutputHandle = nullptr;
+  for (HANDLE* event : {&gStopEvent, &gFinishedEvent}) {
+    if (*event != nullptr) CloseHandle(*event);
+    *event = nullptr;
+  }
 }
 
 IoResult WindowsConsole::readByte(int timeoutMs, unsigned char& byte) {

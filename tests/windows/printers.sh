@@ -9,6 +9,7 @@
 #         is a file. After the program, its job is read back with ghostscript and compared,
 #         line by line, with the text the program left in DICEWRIGHT_EXPECTED_FILE.
 set -euo pipefail
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND"' ERR
 : "${WINEPREFIX:?WINEPREFIX names the wine prefix of the tests}"
 export WINEDEBUG=-all
 mode=$1
@@ -22,14 +23,29 @@ driver_key='HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Environmen
 user_key='HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion'
 drivers=$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3
 ppd=ghostpdf.ppd
+# Imports a .reg file. wine's loader now and then fails a process as it ends, after its work
+# (ld.so's dl-fini assertion), so a failed import is tried again: it changes nothing twice.
+import_registry() {
+  local tries
+  for tries in 1 2 3; do
+    if wine regedit /S "$(winepath -w "$1")" </dev/null >"$folder/regedit.log" 2>&1; then
+      return 0
+    fi
+  done
+  cat "$folder/regedit.log"
+  echo "FAILED: wine regedit could not import $(basename "$1") ($tries tries)"
+  return 1
+}
+# No test printer, no default printer.
+remove_test_printer() {
+  printf 'REGEDIT4\n\n[-%s]\n[-%s]\n[%s\\Devices]\n"TestPrinter"=-\n[%s\\PrinterPorts]\n"TestPrinter"=-\n[%s\\Windows]\n"Device"=-\n' \
+    "$printer_key" "$driver_key" "$user_key" "$user_key" "$user_key" >"$folder/remove.reg"
+  import_registry "$folder/remove.reg"
+  rm -f "$drivers/$ppd"
+}
 cleanup() {
   rm -f "$link"
-  if [[ $mode == gdi ]]; then
-    printf 'REGEDIT4\n\n[-%s]\n[-%s]\n[%s\\Devices]\n"TestPrinter"=-\n[%s\\PrinterPorts]\n"TestPrinter"=-\n[%s\\Windows]\n"Device"=-\n' \
-      "$printer_key" "$driver_key" "$user_key" "$user_key" "$user_key" >"$folder/remove.reg"
-    wine regedit /S "$(winepath -w "$folder/remove.reg")" </dev/null >/dev/null 2>&1 || true
-    rm -f "$drivers/$ppd"
-  fi
+  if [[ $mode == gdi ]]; then remove_test_printer || true; fi
   rm -rf "$folder"
 }
 trap cleanup EXIT
@@ -45,6 +61,7 @@ case $mode in
     wine "$@"
     ;;
   none)
+    remove_test_printer  # in case an interrupted run left it
     wine "$@"
     ;;
   gdi)
@@ -83,7 +100,7 @@ REGEDIT4
 [$user_key\\Windows]
 "Device"="TestPrinter,winspool,$job"
 REG
-    wine regedit /S "$(winepath -w "$folder/add.reg")" </dev/null >/dev/null 2>&1
+    import_registry "$folder/add.reg"
     DICEWRIGHT_EXPECTED_FILE=$(winepath -w "$folder/expected.txt")
     export DICEWRIGHT_EXPECTED_FILE
     wine "$@"
