@@ -105,6 +105,7 @@ REG
     export DICEWRIGHT_EXPECTED_FILE
     wine "$@"
     [[ -s $job ]] || { echo "FAILED: the printer got no job"; exit 1; }
+    grep -aq '^%%Title: Dicewright' "$job" || { echo "FAILED: the job is not titled Dicewright"; exit 1; }
     gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -dTextFormat=1 -sOutputFile="$folder/job.txt" \
       "$job" </dev/null
     tr -d '\r' <"$folder/expected.txt" >"$folder/expected.lines"
