@@ -5,6 +5,7 @@
 # on LPT1, then Ctrl-C in the next dialogue: exit status 130 and the terminal as it was.
 # Usage: console_session.sh DICEWRIGHT_EXE
 set -euo pipefail
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND"' ERR
 : "${WINEPREFIX:?WINEPREFIX names the wine prefix of the tests}"
 export WINEDEBUG=-all
 exe=$1
@@ -89,7 +90,7 @@ printed=$folder/lpt1.out
 (($(grep -c $'\r$' "$printed") == 13)) || fail "not every printed line ends in CR LF"
 
 keys Enter
-seen=$(screen | grep -cF 'How will you name your character : ')
+seen=$(screen | grep -cF 'How will you name your character :' || true)
 wait_for 'How will you name your character : '
 keys C-c
 for _ in $(seq 100); do
