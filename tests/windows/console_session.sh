@@ -42,22 +42,25 @@ fail() {
   screen || true
   exit 1
 }
-# Waits until the screen shows text (blanks at its end do not count: the screen has none),
-# more often than it did when the wait began (seen, if set).
-seen=0
+# Waits until the screen shows text (blanks at its end do not count: the screen has none).
 wait_for() {
   local text=$1
   text=${text%"${text##*[! ]}"}
   for _ in $(seq 200); do
-    local count
-    count=$(screen | grep -cF -- "$text" || true)
-    if ((count > seen)); then
-      seen=0
-      return 0
-    fi
+    if screen | grep -qF -- "$text"; then return 0; fi
     sleep 0.1
   done
   fail "no \"$text\" on the screen"
+}
+# Waits until the screen, as it stands now, shows text and no longer shows gone.
+wait_for_instead() {
+  local text=$1 gone=$2 now
+  for _ in $(seq 200); do
+    now=$(tmux_ capture-pane -p -J)
+    if grep -qF -- "$text" <<<"$now" && ! grep -qF -- "$gone" <<<"$now"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no \"$text\" in place of \"$gone\""
 }
 keys() { tmux_ send-keys "$@"; }
 
@@ -89,9 +92,8 @@ printed=$folder/lpt1.out
 (($(wc -l <"$printed") == 13)) || fail "LPT1 got $(wc -l <"$printed") lines, not 13"
 (($(grep -c $'\r$' "$printed") == 13)) || fail "not every printed line ends in CR LF"
 
-keys Enter
-seen=$(screen | grep -cF 'How will you name your character :' || true)
-wait_for 'How will you name your character : '
+keys Enter  # another character: the dialogue starts on a cleared screen
+wait_for_instead 'How will you name your character :' 'Another Character (Y/y/N/n)'
 keys C-c
 for _ in $(seq 100); do
   [[ -e $folder/status ]] && break
