@@ -10,6 +10,8 @@
 #   MANUAL_PAGE is the page as the build installs it (compressed or not).
 # Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
 set -euo pipefail
+# A command that fails where no check expects it says so, instead of ending the test silently.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
 
 if (($# != 5)); then
   echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR" >&2
@@ -105,8 +107,10 @@ depended_on=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libstdc++6; do
   grep -qxF -- "$library" <<<"$depended_on" || fail "Depends lacks $library: '$depends'"
 done
-summary=$(dpkg-deb -f "$deb" Description | head -n 1)
-[[ -n $summary ]] || fail "the package has no description"
+# (No pipe into head: with pipefail, head leaving early ends dpkg-deb, which writes line by
+# line, by SIGPIPE when the machine is busy, and errexit would end the test without a word.)
+description=$(dpkg-deb -f "$deb" Description)
+[[ -n ${description%%$'\n'*} ]] || fail "the package has no description"
 
 # --- Unpacked, the game plays one character from piped input, and the page is the build's.
 dpkg-deb -x "$deb" "$work/root"
@@ -132,9 +136,9 @@ fi
 # word for word.
 copyright=$work/root/usr/share/doc/dicewright/copyright
 if [[ -f $copyright ]]; then
-  head -n 1 "$copyright" |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-    fail "the copyright file is not in the machine-readable format: $(head -n 1 "$copyright")"
+  format=$(head -n 1 "$copyright")
+  [[ $format == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
+    fail "the copyright file is not in the machine-readable format: $format"
   grep -qx 'Copyright: 2026 the Dicewright developers' "$copyright" ||
     fail "the copyright file does not name the copyright holder"
   [[ $(grep -c '^License: Expat$' "$copyright") == 2 ]] ||
@@ -158,7 +162,8 @@ if [[ -f $changelog ]]; then
   listed=$(sed -n 's/^dicewright (\([^)]*\)).*/\1/p' "$work/changelog")
   written=$(sed -n 's/^## \([^ ]*\) .*/\1/p' "$source/CHANGELOG.md")
   [[ $listed == "$written" ]] ||
-    fail "the changelog's versions ($(echo $listed)) are not CHANGELOG.md's ($(echo $written))"
+    fail "the changelog's versions (${listed//$'\n'/ }) are not" \
+      "CHANGELOG.md's (${written//$'\n'/ })"
   if command -v dpkg-parsechangelog >/dev/null; then
     parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) || true
     [[ $parsed == "$version" ]] || fail "dpkg-parsechangelog reads the changelog as: $parsed"
@@ -177,14 +182,17 @@ if [[ -f $installed_page ]]; then
     fail "man could not show the page"
   fi
   [[ ! -s $work/man.errors ]] || fail "man warned: $(cat "$work/man.errors")"
-  head -n 1 "$work/man.txt" | grep -q '^DICEWRIGHT(6) ' ||
-    fail "the page's header is not DICEWRIGHT(6): $(head -n 1 "$work/man.txt")"
-  grep -A 1 -x 'NAME' "$work/man.txt" | grep -qE '^ +dicewright [-‐−] make a random' ||
+  header=$(head -n 1 "$work/man.txt")
+  [[ $header == 'DICEWRIGHT(6) '* ]] || fail "the page's header is not DICEWRIGHT(6): $header"
+  # (grep -q reads from a here-string, not a pipe: it stops at its match, which would end a
+  # writer still writing by SIGPIPE and fail the pipeline.)
+  grep -qE '^ +dicewright [-‐−] make a random' <<<"$(grep -A 1 -x 'NAME' "$work/man.txt")" ||
     fail "the page has no NAME line for dicewright"
   # lexgrog reads the NAME line as whatis and apropos will; it comes with man-db.
   if command -v lexgrog >/dev/null; then
-    lexgrog "$installed_page" | grep -qF '"dicewright - make a random' ||
-      fail "lexgrog finds no whatis entry: $(lexgrog "$installed_page" 2>&1)"
+    whatis=$(lexgrog "$installed_page" 2>&1) || true
+    grep -qF '"dicewright - make a random' <<<"$whatis" ||
+      fail "lexgrog finds no whatis entry: $whatis"
   fi
 fi
 
