@@ -25,22 +25,23 @@ constexpr std::string_view kPageOne[] = {
     "-----Press any key to Continue-----",
 };
 
-// Distribution and contact notes, after two empty lines. Each fits a 79-column line.
+// Distribution and contact notes, after two empty lines: the licence, where a sheet goes and
+// where to read more. Each fits a 79-column line.
 constexpr std::string_view kPageTwo[] = {
-    "Dicewright is free to copy and to share: give it to anyone who wants",
-    "  to make characters of their own.",
+    "Copyright (c) 2026 the Dicewright developers.  Dicewright is free software",
+    "  under the MIT licence: you may use, copy, change and share it freely.",
     "It comes with no warranty of any kind.  Check each character against",
     "  the rule books before you take it into a game.",
     "Nothing is kept on disk.  A character lives only on the screen and, if",
     "  you print it, on paper; once you go on to the next one, it is gone.",
     "To print a character, accept it, then answer Y when you are asked to print.",
-    "  The sheet goes to the printer on LPT1, the device /dev/lp0, so",
-    "  switch the printer on and load paper before you answer.",
+    "  The sheet goes to the printer on /dev/lp0 where the machine has one, else",
+    "  to the system's default printer through its print spooler.",
     "  If the printer is not ready, one line says so and the run goes on.",
-    "To read more about the program and how to use it, see its README.",
-    "To report a problem, see the README as well, and say what you typed,",
-    "  what the screen showed, what you expected and the exit status",
-    "  the program ended with.",
+    "To read more about the program and how to use it, see its manual page",
+    "  (man 6 dicewright) or type dicewright --help.",
+    "To report a problem, tell the developers what you typed, what the screen",
+    "  showed, what you expected and the exit status the program ended with.",
 };
 
 void WriteLines(TextChannel& screen, std::span<const std::string_view> lines) {

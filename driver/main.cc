@@ -1,11 +1,14 @@
 // Dicewright: makes a random first-level character for the first edition of the Advanced
 // Dungeons & Dragons game, on an 80-column text console, with an optional printout.
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "console/console.h"
 #include "console/exit_code.h"
 #include "console/random.h"
+#include "driver/command_line.h"
 #include "driver/run.h"
 
 // The one place that picks the system the program runs on.
@@ -17,7 +20,11 @@
 #include "console/posix/system.h"
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+  // Options are answered before the System takes the terminal and opens the printer.
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv, stdout, stderr)) {
+    return *answered;
+  }
   System system;  // gives the user's terminal back when it goes out of scope
   bool midLine = false;
   try {

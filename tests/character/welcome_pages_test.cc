@@ -77,13 +77,24 @@ TEST(WelcomePages, PageTwoHasTwoEmptyLinesFourteenNotesAndItsClosingLine) {
   ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "");
+  std::string notes;
   for (std::size_t i = 2; i < 16; ++i) {
     SCOPED_TRACE(lines[i]);
     EXPECT_FALSE(lines[i].empty());
     EXPECT_LE(lines[i].size(), 79u);
     for (char c : lines[i]) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "plain printable text";
+    notes += lines[i] + "\n";
   }
   EXPECT_EQ(lines[16], "-----Press any key to continue-----");
+
+  // What the notes must say, and what they must no longer say: the licence and its rights,
+  // where a sheet goes, and where to read more, which is installed with the program.
+  for (const char* words : {"Copyright (c) 2026 the Dicewright developers", "MIT licence",
+                            "use, copy, change and share", "no warranty", "/dev/lp0",
+                            "print spooler", "man 6 dicewright", "dicewright --help"}) {
+    EXPECT_NE(notes.find(words), std::string::npos) << words << " in:\n" << notes;
+  }
+  EXPECT_EQ(notes.find("README"), std::string::npos) << "the README is not installed";
 }
 
 TEST(WelcomePages, EachPageWaitsForAKeyOnlyOnceItsClosingLineStands) {

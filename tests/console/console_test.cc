@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/exit_code.h"
+#include "console/plain_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -121,6 +122,20 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
     for (const Case& row : cases) {
       SCOPED_TRACE(std::string(row.note) + (interactive ? ", terminal" : ", piped"));
       EXPECT_EQ(ReadLineFrom(row.typed + "\n", interactive), row.kept);
+    }
+  }
+}
+
+TEST(ConsoleReadLine, EveryControlCharacterIsLeftOutAtATerminalAndFromAPipe) {
+  // Each control character but the line ends, inside a name. At a terminal, the keys that
+  // edit the line (Backspace, Ctrl-H, Ctrl-U), Ctrl-D and Escape, which begins a special
+  // key's sequence, do something of their own and have tests above; from a pipe, nothing does.
+  for (const bool interactive : {true, false}) {
+    for (int c = 0; c < 0x80; ++c) {
+      if (IsTextCharacter(static_cast<char32_t>(c)) || c == '\n' || c == '\r') continue;
+      if (interactive && (c == 0x08 || c == 0x7f || c == 0x15 || c == 0x04 || c == 0x1b)) continue;
+      SCOPED_TRACE(std::string(interactive ? "terminal" : "pipe") + ", byte " + std::to_string(c));
+      EXPECT_EQ(ReadLineFrom(std::string("B") + static_cast<char>(c) + "ob\n", interactive), "Bob");
     }
   }
 }

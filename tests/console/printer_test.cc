@@ -206,8 +206,16 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
 
 TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
   // The program ignores SIGPIPE and holds signals back at times; the spooler must not inherit
-  // either. The stand-in reports its ignored and blocked signals as the kernel sees them.
-  StandInCommand lp("lp", "grep -E '^Sig(Ign|Blk):' /proc/$$/status > \"$here/signals\"; cat");
+  // either. The stand-in reports its ignored and blocked signals as the kernel sees them, read
+  // first thing with the shell's builtins: a shell that starts another program blocks signals
+  // around it for a moment, and dash clears a mask it inherits, so bash, and no fork before.
+  StandInCommand lp("lp",
+                    "while IFS= read -r line; do\n"
+                    "  case $line in SigIgn:* | SigBlk:*) seen+=$line$'\\n' ;; esac\n"
+                    "done < /proc/self/status\n"
+                    "printf '%s' \"$seen\" > \"$here/signals\"\n"
+                    "exec cat",
+                    "/bin/bash");
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction savedPipe {};

@@ -1,7 +1,7 @@
 // The real program printing: to /dev/lp0, run in a private mount namespace in which /dev/lp0
 // is a regular file of the test's, so the sheet's bytes can be read back (needs root and
-// unshare); and, on a machine without /dev/lp0, through a real print spooler whose default
-// destination is a raw queue sending its jobs to a port on this machine.
+// unshare); and, on a machine without /dev/lp0, through a real print spooler, to a raw queue
+// of the test's own that sends its jobs to a free port on this machine.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -76,46 +76,57 @@ void ExpectPrintedPaladin(const std::string& printed) {
                      }));
 }
 
-// The port of the spooler's default destination when it is a raw queue that sends its jobs
-// to this machine (device socket://127.0.0.1:PORT), with the destination's name; 0 otherwise,
-// with why in `why`.
-int LocalSocketDestination(std::string& name, std::string& why) {
-  const ChildOutcome answer = RunChild({"env", "LC_ALL=C", "lpstat", "-d"}, "");
-  const std::string prefix = "system default destination: ";
-  if (answer.status != 0 || answer.output.rfind(prefix, 0) != 0) {
-    why = "the print spooler has no default destination (lpstat -d: " + answer.output +
-          answer.errors + ")";
-    return 0;
+// A raw queue of the test's own in the running print spooler, which sends its jobs to a port
+// of this machine; removed, with any job left in it, when the test ends. The machine's default
+// destination is not touched: the program is pointed at the queue through LPDEST, which lp
+// reads.
+class OwnQueue {
+ public:
+  explicit OwnQueue(int port) : name_("dicewright-test-" + std::to_string(getpid())) {
+    const std::string device = "socket://127.0.0.1:" + std::to_string(port);
+    const ChildOutcome made = RunChild({"lpadmin", "-p", name_.c_str(), "-E", "-v", device.c_str(),
+                                        "-m", "raw", "-o", "printer-error-policy=abort-job"},
+                                       "");
+    made_ = made.status == 0;
+    if (!made_) why_ = "lpadmin could not add a queue: " + made.output + made.errors;
   }
-  name = answer.output.substr(prefix.size());
-  name.erase(name.find_last_not_of("\n ") + 1);
-  const ChildOutcome device = RunChild({"env", "LC_ALL=C", "lpstat", "-v", name.c_str()}, "");
-  const std::string uri = "socket://127.0.0.1:";
-  const std::size_t at = device.output.find(uri);
-  if (device.status != 0 || at == std::string::npos) {
-    why = "the default destination " + name + " does not send to socket://127.0.0.1:PORT";
-    return 0;
+  ~OwnQueue() {
+    if (made_) RunChild({"lpadmin", "-x", name_.c_str()}, "");
   }
-  return std::atoi(device.output.c_str() + at + uri.size());
-}
+  OwnQueue(const OwnQueue&) = delete;
+  OwnQueue& operator=(const OwnQueue&) = delete;
+
+  bool made() const { return made_; }
+  const std::string& why() const { return why_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  bool made_ = false;
+  std::string why_;
+};
 
 // Everything one connection to 127.0.0.1:port brings, from the first connection made within a
 // minute; empty if none comes.
 class JobReceiver {
  public:
-  explicit JobReceiver(int port) {
+  // Listens on a free port of 127.0.0.1, which the system picks, so that copies of the suite
+  // run at once never meet.
+  JobReceiver() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_port = 0;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
     listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 listen(listener_, 1) == 0;
+                 listen(listener_, 1) == 0 &&
+                 getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    port_ = listening_ ? ntohs(address.sin_port) : 0;
   }
   ~JobReceiver() { close(listener_); }
   bool listening() const { return listening_; }
+  int port() const { return port_; }
 
   std::string receive() {
     std::string bytes;
@@ -137,6 +148,7 @@ class JobReceiver {
  private:
   int listener_ = -1;
   bool listening_ = false;
+  int port_ = 0;
 };
 
 }  // namespace
@@ -175,22 +187,18 @@ TEST(RealProgramPrinter, PrintsAPaladinThroughTheSpooler) {
   struct stat lp0 {};
   if (stat("/dev/lp0", &lp0) == 0) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
   if (RunChild({"env", "LC_ALL=C", "lpstat", "-r"}, "").output != "scheduler is running\n") {
-    GTEST_SKIP() << "no print spooler is running here (lpstat -r); CI sets one up";
+    GTEST_SKIP() << "no print spooler is running here (lpstat -r); CI starts one";
   }
-  std::string destination;
-  std::string why;
-  const int port = LocalSocketDestination(destination, why);
-  if (port <= 0) GTEST_SKIP() << why;
+  JobReceiver receiver;
+  ASSERT_TRUE(receiver.listening()) << "no free port on 127.0.0.1";
+  OwnQueue queue(receiver.port());
+  if (!queue.made()) GTEST_SKIP() << queue.why();
 
-  JobReceiver receiver(port);
-  ASSERT_TRUE(receiver.listening()) << "port " << port << " of " << destination << " is taken";
-  // Jobs left over from earlier runs would come first.
-  RunChild({"cancel", "-a", destination.c_str()}, "");
-
-  const ChildOutcome outcome = RunChild({DICEWRIGHT_BINARY}, "xxBob\nm\n7\n4\ny\ny\nn\n");
+  const ChildOutcome outcome = RunChild(
+      {"env", ("LPDEST=" + queue.name()).c_str(), DICEWRIGHT_BINARY}, "xxBob\nm\n7\n4\ny\ny\nn\n");
   EXPECT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
-  EXPECT_EQ(outcome.output.find("Printing failed"), std::string::npos) << outcome.output;
+  ASSERT_EQ(outcome.output.find("Printing failed"), std::string::npos) << outcome.output;
   const std::string printed = receiver.receive();
-  ASSERT_FALSE(printed.empty()) << "no job reached " << destination << " within a minute";
+  ASSERT_FALSE(printed.empty()) << "no job reached " << queue.name() << " within a minute";
   ExpectPrintedPaladin(printed);
 }

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <string>
+#include <vector>
+
 #include "console/exit_code.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -59,9 +63,22 @@ TEST_F(TerminalSession, CtrlCRestoresTheTerminal) {
   ASSERT_TRUE(session_.waitFor("-----Press any key to continue-----"));
   session_.send("x");
   ASSERT_TRUE(session_.waitFor("How will you name your character : "));
-  session_.send("Bo\x03");
+  session_.send("Bo");
+  ASSERT_TRUE(session_.waitFor("Bo")) << "typed, and echoed, before the interruption";
+  session_.send("\x03");
   EXPECT_EQ(session_.waitForExit(), kExitSignalBase + SIGINT);
   EXPECT_TRUE(SameTerminalSettings(session_.settings(), before_));
+  // The line typed so far stays as it stood, and the report of the signal follows on a line
+  // of its own: the screen's last two lines (the terminal turns each line end the program
+  // writes, CR LF, into CR CR LF; the extra CR is not part of a line).
+  std::vector<std::string> lines = SplitLines(session_.screen());
+  for (std::string& line : lines) {
+    if (line.ends_with('\r')) line.pop_back();
+  }
+  ASSERT_GE(lines.size(), 2u) << session_.screen();
+  EXPECT_EQ(lines[lines.size() - 2], "How will you name your character : Bo");
+  EXPECT_TRUE(lines.back().starts_with("dicewright: ")) << lines.back();
+  EXPECT_NE(lines.back().find("signal 2"), std::string::npos) << lines.back();
 }
 
 namespace {

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by cpack from this build into a temporary folder,
 # unpacked with dpkg-deb into a temporary root, and checked there. Its contents must be the
-# game and its manual page and nothing else, its control fields those of the project, the
-# installed game must play a character, and man must show the page without a warning.
+# game, its manual page, its copyright and its changelog and nothing else, its control fields
+# those of the project, the copyright the project's licence and the changelog the project's
+# versions, the installed game must play a character and answer --version, man must show the
+# page without a warning, and lintian (where it is installed) must find no error or warning.
 #
-# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR
 #   MANUAL_PAGE is the page as the build installs it (compressed or not).
 # Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
 set -euo pipefail
+# A command that fails where no check expects it says so, instead of ending the test silently.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
 
-if (($# != 4)); then
-  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE" >&2
+if (($# != 5)); then
+  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR" >&2
   exit 2
 fi
 cpack=$1
 build=$2
 version=$3
 page=$4
+source=$5
 
 readonly maintainer='Dicewright developers <dicewright@example.invalid>'
 readonly one_fighter='xxBob\nm\n7\n3\ny\nn\nn\n'
@@ -60,8 +65,8 @@ if [[ ! -f $deb ]]; then
   exit 1
 fi
 
-# --- Its contents: the game and its page, in Debian's places, owned by root, with the modes
-# of a program and a document; directories readable by all.
+# --- Its contents: the game, its page and its two documents, in Debian's places, owned by
+# root, with the modes of a program and a document; directories readable by all.
 page_name=$(basename "$page")
 expected=$(
   cat <<LIST
@@ -69,6 +74,10 @@ drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/dicewright
 drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/dicewright/
+-rw-r--r-- root/root ./usr/share/doc/dicewright/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/dicewright/copyright
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
 -rw-r--r-- root/root ./usr/share/man/man6/$page_name
@@ -77,7 +86,7 @@ LIST
 # The root directory "./" is listed by some builders of packages and not by others.
 contents=$(dpkg-deb -c "$deb" | awk '$6 != "./" { print $1, $2, $6 }' | sort)
 if [[ $contents != "$(sort <<<"$expected")" ]]; then
-  fail "the package's contents are not the game and its page:"
+  fail "the package's contents are not the game, its page and its documents:"
   diff <(sort <<<"$expected") <(echo "$contents") || true
 fi
 
@@ -92,13 +101,16 @@ check_field Version "$version"
 check_field Architecture "$arch"
 check_field Maintainer "$maintainer"
 check_field Section games
+check_field Suggests cups-client
 depends=$(dpkg-deb -f "$deb" Depends)
 depended_on=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libstdc++6; do
   grep -qxF -- "$library" <<<"$depended_on" || fail "Depends lacks $library: '$depends'"
 done
-summary=$(dpkg-deb -f "$deb" Description | head -n 1)
-[[ -n $summary ]] || fail "the package has no description"
+# (No pipe into head: with pipefail, head leaving early ends dpkg-deb, which writes line by
+# line, by SIGPIPE when the machine is busy, and errexit would end the test without a word.)
+description=$(dpkg-deb -f "$deb" Description)
+[[ -n ${description%%$'\n'*} ]] || fail "the package has no description"
 
 # --- Unpacked, the game plays one character from piped input, and the page is the build's.
 dpkg-deb -x "$deb" "$work/root"
@@ -120,6 +132,48 @@ if [[ -f $installed_page ]] && ! cmp -s "$installed_page" "$page"; then
   fail "the packaged page is not the one the build installs ($page)"
 fi
 
+# --- The copyright file, in Debian's machine-readable format, grants the licence of LICENSE,
+# word for word.
+copyright=$work/root/usr/share/doc/dicewright/copyright
+if [[ -f $copyright ]]; then
+  format=$(head -n 1 "$copyright")
+  [[ $format == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
+    fail "the copyright file is not in the machine-readable format: $format"
+  grep -qx 'Copyright: 2026 the Dicewright developers' "$copyright" ||
+    fail "the copyright file does not name the copyright holder"
+  [[ $(grep -c '^License: Expat$' "$copyright") == 2 ]] ||
+    fail "the copyright file does not grant the Expat licence and give its text"
+  # The licence's paragraph, its lines unindented and " ." as the empty line, is LICENSE
+  # from its grant on.
+  granted=$(sed -n '/^License: Expat$/,$p' "$copyright" | sed '1,/^License: Expat$/d' |
+    sed -e 's/^ \.$//' -e 's/^ //')
+  [[ $granted == "$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE")" ]] ||
+    fail "the copyright file's licence text is not that of LICENSE"
+fi
+
+# --- The changelog, in Debian's format, begins with this version and has every version of
+# CHANGELOG.md.
+changelog=$work/root/usr/share/doc/dicewright/changelog.gz
+if [[ -f $changelog ]]; then
+  gzip -dc "$changelog" >"$work/changelog"
+  first=$(head -n 1 "$work/changelog")
+  [[ $first == "dicewright ($version) unstable; urgency=medium" ]] ||
+    fail "the changelog's first entry is not version $version: $first"
+  listed=$(sed -n 's/^dicewright (\([^)]*\)).*/\1/p' "$work/changelog")
+  written=$(sed -n 's/^## \([^ ]*\) .*/\1/p' "$source/CHANGELOG.md")
+  [[ $listed == "$written" ]] ||
+    fail "the changelog's versions (${listed//$'\n'/ }) are not" \
+      "CHANGELOG.md's (${written//$'\n'/ })"
+  if command -v dpkg-parsechangelog >/dev/null; then
+    parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) || true
+    [[ $parsed == "$version" ]] || fail "dpkg-parsechangelog reads the changelog as: $parsed"
+  fi
+fi
+
+# --- The installed game tells its version, the project's.
+answer=$("$game" --version 2>&1) || true
+[[ $answer == "dicewright $version" ]] || fail "dicewright --version says '$answer'"
+
 # --- man shows the page: its header, its NAME line, and not one warning from groff (w: every
 # kind of warning, as groff -ww).
 if [[ -f $installed_page ]]; then
@@ -128,19 +182,34 @@ if [[ -f $installed_page ]]; then
     fail "man could not show the page"
   fi
   [[ ! -s $work/man.errors ]] || fail "man warned: $(cat "$work/man.errors")"
-  head -n 1 "$work/man.txt" | grep -q '^DICEWRIGHT(6) ' ||
-    fail "the page's header is not DICEWRIGHT(6): $(head -n 1 "$work/man.txt")"
-  grep -A 1 -x 'NAME' "$work/man.txt" | grep -qE '^ +dicewright [-‐−] make a random' ||
+  header=$(head -n 1 "$work/man.txt")
+  [[ $header == 'DICEWRIGHT(6) '* ]] || fail "the page's header is not DICEWRIGHT(6): $header"
+  # (grep -q reads from a here-string, not a pipe: it stops at its match, which would end a
+  # writer still writing by SIGPIPE and fail the pipeline.)
+  grep -qE '^ +dicewright [-‐−] make a random' <<<"$(grep -A 1 -x 'NAME' "$work/man.txt")" ||
     fail "the page has no NAME line for dicewright"
   # lexgrog reads the NAME line as whatis and apropos will; it comes with man-db.
   if command -v lexgrog >/dev/null; then
-    lexgrog "$installed_page" | grep -qF '"dicewright - make a random' ||
-      fail "lexgrog finds no whatis entry: $(lexgrog "$installed_page" 2>&1)"
+    whatis=$(lexgrog "$installed_page" 2>&1) || true
+    grep -qF '"dicewright - make a random' <<<"$whatis" ||
+      fail "lexgrog finds no whatis entry: $whatis"
   fi
+fi
+
+# --- lintian, Debian's package checker, finds no error and no warning (it may say, as root,
+# that it would rather not run as root: that is not about the package).
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+    fail "lintian finds errors or warnings:"
+    grep -v '^running with root privileges' "$work/lintian" || true
+  fi
+else
+  echo "lintian is not installed: the package is not checked with it"
 fi
 
 if ((failures > 0)); then
   echo "$failures check(s) of the package failed"
   exit 1
 fi
-echo "package dicewright_${version}_${arch}.deb: contents, control fields, game and page checked"
+echo "package dicewright_${version}_${arch}.deb: contents, control fields, documents, game," \
+  "page and lintian checked"

@@ -35,12 +35,17 @@ PtySession::~PtySession() {
   if (slave_ >= 0) close(slave_);
 }
 
-bool PtySession::start(const char* program) {
+bool PtySession::start(const char* program, const std::vector<const char*>& arguments,
+                       bool foreground) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
   tcgetattr(slave_, &initial_);
+  // Made before the fork: the child only execs.
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
   int pidPipe[2];
   if (pipe(pidPipe) != 0) return false;
   child_ = fork();
@@ -55,11 +60,13 @@ bool PtySession::start(const char* program) {
     const pid_t job = fork();
     if (job == 0) {
       setpgid(0, 0);
-      ::signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(STDIN_FILENO, getpid());
-      ::signal(SIGTTOU, SIG_DFL);
+      if (foreground) {
+        ::signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+      }
       setenv("TERM", "xterm", 1);
-      execl(program, program, static_cast<char*>(nullptr));
+      execv(program, argv.data());
       _exit(127);
     }
     setpgid(job, job);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class PtySession {
  public:
@@ -15,9 +16,11 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Starts program with TERM=xterm as the foreground job of a new pseudo-terminal; false if
+  // Starts program with TERM=xterm as the foreground job of a new pseudo-terminal (or as a
+  // background job, which the system stops when it changes the terminal's settings); false if
   // none can be had.
-  bool start(const char* program);
+  bool start(const char* program, const std::vector<const char*>& arguments = {},
+             bool foreground = true);
 
   // The terminal's settings as the program's side sees them.
   termios settings() const;

@@ -124,12 +124,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 #if !defined(_WIN32)
-StandInCommand::StandInCommand(const std::string& name, std::string_view body) {
+StandInCommand::StandInCommand(const std::string& name, std::string_view body, const char* shell) {
   char pattern[] = "/tmp/dicewright-stand-in-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a folder for " + name);
   folder_ = pattern;
   const std::string script = path(name);
-  std::ofstream(script) << "#!/bin/sh\nhere='" << folder_ << "'\n" << body << "\n";
+  std::ofstream(script) << "#!" << shell << "\nhere='" << folder_ << "'\n" << body << "\n";
   chmod(script.c_str(), 0755);
   const char* path = std::getenv("PATH");
   savedPath_ = path != nullptr ? path : "/usr/bin:/bin";

@@ -102,10 +102,10 @@ std::string Repeat(std::string_view text, int count);
 #if !defined(_WIN32)
 // A stand-in for a command: an executable shell script in a folder of its own, which goes
 // first on PATH while the object lives. The script's body runs with $here set to that folder,
-// where it can leave what it saw.
+// where it can leave what it saw. The shell is /bin/sh unless another is given.
 class StandInCommand {
  public:
-  StandInCommand(const std::string& name, std::string_view body);
+  StandInCommand(const std::string& name, std::string_view body, const char* shell = "/bin/sh");
   ~StandInCommand();
   StandInCommand(const StandInCommand&) = delete;
   StandInCommand& operator=(const StandInCommand&) = delete;
