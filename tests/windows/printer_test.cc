@@ -59,6 +59,7 @@ std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), t
 TEST(Lpt1, EachSheetGoesToTheDeviceByteForByte) {
   const std::string file = Setting("DICEWRIGHT_LPT1_FILE");
   if (file.empty()) GTEST_SKIP() << "needs LPT1 linked to a file (printers.sh lpt1)";
+  std::ofstream(file, std::ios::binary | std::ios::trunc).close();  // empty, as at start-up
   const LinesSheet sheet(kSheet);
   {
     WindowsPrinter printer;  // holds the device for as long as it lives

@@ -58,11 +58,11 @@ case $mode in
     DICEWRIGHT_LPT1_FILE=$(winepath -w "$folder/lpt1.out")
     DICEWRIGHT_FULL_DEVICE=$(winepath -w /dev/full)
     export DICEWRIGHT_LPT1_FILE DICEWRIGHT_FULL_DEVICE
-    wine "$@"
+    bash "$here/wine_run.sh" "$@"
     ;;
   none)
     remove_test_printer  # in case an interrupted run left it
-    wine "$@"
+    bash "$here/wine_run.sh" "$@"
     ;;
   gdi)
     for tool in gs awk; do
@@ -103,7 +103,7 @@ REG
     import_registry "$folder/add.reg"
     DICEWRIGHT_EXPECTED_FILE=$(winepath -w "$folder/expected.txt")
     export DICEWRIGHT_EXPECTED_FILE
-    wine "$@"
+    bash "$here/wine_run.sh" "$@"
     [[ -s $job ]] || { echo "FAILED: the printer got no job"; exit 1; }
     grep -aq '^%%Title: Dicewright' "$job" || { echo "FAILED: the job is not titled Dicewright"; exit 1; }
     gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -dTextFormat=1 -sOutputFile="$folder/job.txt" \
