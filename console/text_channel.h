@@ -1,16 +1,20 @@
 #pragma once
 // A sequential text stream with the field-width rules of both sheets; `screen` and `printer`
-// are its two instances. Every operation hands its bytes on at once and reports failure.
+// are its two instances. Every operation passes its bytes to the sink at once and reports
+// failure.
 
 #include <cstddef>
 #include <string_view>
 
-// Where a channel's bytes go. Abstract so that the screen, the printer device and the test
-// fakes can each take them.
+// Where a channel's bytes go. Abstract so that the screen, the printer and the test fakes can
+// each take them.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes all of bytes, or returns false and leaves the reason for the owner to report.
+  // Takes all of bytes, or returns false and keeps the reason for its owner to report. A sink
+  // may hand the bytes on later (both of the program's do); a failure then shows at the call
+  // that hands them on. A sink whose failure ends the run throws instead and never returns
+  // false (the screen's: ConsoleFailure).
   virtual bool write(std::string_view bytes) = 0;
 };
 
