@@ -26,6 +26,7 @@ int main() {
     SeedRandomFromClock(random, system.timeOfDay());
     try {
       RunDicewright(console, system.printer(), random);
+      console.flush();  // the last screen, while a failure can still set the exit status
     } catch (...) {
       midLine = !console.screen().atLineStart();
       throw;
