@@ -6,11 +6,11 @@
 // A device that cannot be opened, a write that fails or a job the spooler does not take fails
 // the sheet, with a line that says why; the next sheet tries again.
 
-#include "console/print_report.h"
-#include "console/printer.h"
 #include "console/posix/descriptors.h"
 #include "console/posix/printer_device.h"
 #include "console/posix/spooler_job.h"
+#include "console/print_report.h"
+#include "console/printer.h"
 #include "console/text_channel.h"
 
 // The device behind "LPT1": the first parallel printer of the Linux line-printer driver.

@@ -13,11 +13,21 @@ namespace {
 // program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), which
 // must end it where they happen, and SIGPIPE, which is ignored.
 constexpr int kEndingSignals[] = {
-    SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGINT,
+    SIGTERM,
+    SIGHUP,
+    SIGQUIT,
+    SIGUSR1,
+    SIGUSR2,
+    SIGALRM,
+    SIGVTALRM,
+    SIGPROF,
+    SIGXCPU,
+    SIGXFSZ,
 #if defined(__linux__)
     // Only where their default action ends the process: elsewhere SIGIO is ignored.
-    SIGIO,   SIGPWR,
+    SIGIO,
+    SIGPWR,
 #if defined(SIGSTKFLT)
     SIGSTKFLT,
 #endif
