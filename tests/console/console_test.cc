@@ -241,6 +241,19 @@ TEST(ConsoleScreen, ClearsOnlyASmartScreenAndFailsOnWriteErrors) {
               onPlain.flush();
             }),
             kExitOutputFailed);
+  // The loss may show only when the screen is handed on before a read.
+  FakeConsoleDevice lost;
+  lost.type("Bob\n");
+  Console onLost(lost);
+  lost.failWrites(EIO);
+  EXPECT_EQ(FailureCode([&] { onLost.screen().writeText("How will you name your character : "); }),
+            -1)
+      << "gathered, not yet written";
+  EXPECT_EQ(FailureCode([&] {
+              BoundedText<20> name;
+              onLost.readLine(name);
+            }),
+            kExitOutputFailed);
 }
 
 TEST(ConsoleFailureMessage, StatesTheCode) {
