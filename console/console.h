@@ -68,7 +68,7 @@ class Console {
     static constexpr std::size_t kCapacity = 4096;  // more than a whole sheet with its clearing
 
     ConsoleDevice& device_;
-    char bytes_[kCapacity];
+    char bytes_[kCapacity]{};
     std::size_t length_ = 0;
   };
 

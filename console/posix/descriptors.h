@@ -40,6 +40,6 @@ class LineSink final : public ByteSink {
 
   int fd_ = -1;
   int error_ = 0;
-  char line_[kCapacity];
+  char line_[kCapacity]{};
   std::size_t length_ = 0;
 };

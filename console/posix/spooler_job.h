@@ -51,9 +51,9 @@ class SpoolerJob {
   int input_ = -1;
   int output_ = -1;
   int errors_ = -1;
-  char answer_[kLineCapacity];
+  char answer_[kLineCapacity]{};
   std::size_t answerLength_ = 0;
-  char reason_[kLineCapacity];
+  char reason_[kLineCapacity]{};
   std::size_t reasonLength_ = 0;
   bool answerEnded_ = false;  // its first line is complete: the rest is dropped
   bool reasonEnded_ = false;
