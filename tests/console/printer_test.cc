@@ -421,6 +421,10 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
   // Every descriptor up to a low limit is taken: the device cannot be opened, for a reason
   // that says nothing about whether the machine has one.
   StandInCommand lp("lp", kRecordingSpooler);  // made first: it needs descriptors
+  // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
+  // object: one print beforehand does that while descriptors are still free.
+  PrinterChannel warmUp("/dev/null");
+  ASSERT_EQ(PrintLines(warmUp, {"x"}), "");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   rlimit low = saved;
