@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <cstring>
-
 #include "console/exit_code.h"
 #include "console/plain_text.h"
 
@@ -48,31 +46,20 @@ std::optional<std::int16_t> ParseNumber(std::string_view word) {
 }  // namespace
 
 bool Console::ScreenSink::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (length_ == kCapacity) flush();
-    const std::size_t room = kCapacity - length_;
-    const std::size_t taken = bytes.size() < room ? bytes.size() : room;
-    std::memcpy(bytes_ + length_, bytes.data(), taken);
-    length_ += taken;
-    bytes.remove_prefix(taken);
-  }
+  const IoResult result = device_.write(bytes);
+  if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
   return true;
 }
 
-void Console::ScreenSink::flush() {
-  if (length_ == 0) return;
-  const std::string_view gathered(bytes_, length_);
-  length_ = 0;  // a failed write loses the screen: it is not tried again
-  const IoResult result = device_.write(gathered);
-  if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
-}
-
 Console::Console(ConsoleDevice& device)
-    : device_(device), keys_(device), sink_(device), screen_(sink_) {}
+    : device_(device),
+      keys_(device),
+      sink_(device),
+      screen_(sink_, TextChannel::HandOn::kWhenAsked) {}
 
 Console::~Console() {
   try {
-    sink_.flush();
+    screen_.handOn();
   } catch (const ConsoleFailure&) {
     // The run is over either way; the entry point flushes first where the status matters.
   }
@@ -80,12 +67,12 @@ Console::~Console() {
 
 void Console::clearScreen() {
   if (!device_.isSmart()) return;
-  sink_.write(kCursorHome);
-  sink_.write(kEraseScreen);
+  screen_.writeControl(kCursorHome);
+  screen_.writeControl(kEraseScreen);
 }
 
 int Console::readKey() {
-  sink_.flush();
+  screen_.handOn();
   int key = 0;
   IoResult result = keys_.readKey(key);
   if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
@@ -94,14 +81,14 @@ int Console::readKey() {
 }
 
 void Console::echo(std::string_view bytes) {
-  if (device_.isInteractive()) sink_.write(bytes);
+  if (device_.isInteractive()) screen_.writeControl(bytes);
 }
 
 void Console::typeLine(TypedLine& line) {
   line.length = 0;
   line.unseen = 0;
   for (;;) {
-    sink_.flush();  // the screen shows all of it, echo included, while the program waits
+    screen_.handOn();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&

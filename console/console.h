@@ -23,7 +23,7 @@ class Console {
 
   TextChannel& screen() { return screen_; }
   // Hands what the screen has gathered to the device. Every read does so before it waits.
-  void flush() { sink_.flush(); }
+  void flush() { screen_.handOn(); }
 
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
@@ -56,20 +56,15 @@ class Console {
     std::size_t unseen;  // bytes typed past kLineCapacity: neither kept nor echoed
   };
 
-  // Gathers the screen's bytes and hands them to the device in one write: before every read,
-  // when full, and at flush(). Never returns false: a failed write throws ConsoleFailure.
+  // The device behind the screen channel. Never returns false: a failed write throws
+  // ConsoleFailure.
   class ScreenSink final : public ByteSink {
    public:
     explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
     bool write(std::string_view bytes) override;
-    void flush();
 
    private:
-    static constexpr std::size_t kCapacity = 4096;  // more than a whole sheet with its clearing
-
     ConsoleDevice& device_;
-    char bytes_[kCapacity]{};
-    std::size_t length_ = 0;
   };
 
   void typeLine(TypedLine& line);

@@ -46,27 +46,13 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool LineSink::write(std::string_view bytes) {
+bool DescriptorSink::write(std::string_view bytes) {
   if (error_ != 0) return false;
-  while (!bytes.empty()) {
-    if (length_ == kCapacity && !flush()) return false;
-    std::size_t taken = 0;
-    while (taken < bytes.size() && length_ < kCapacity) line_[length_++] = bytes[taken++];
-    bytes.remove_prefix(taken);
-  }
-  if (length_ > 0 && line_[length_ - 1] == '\n') return flush();
-  return error_ == 0;
-}
-
-bool LineSink::flush() {
-  if (error_ != 0) return false;
-  if (length_ == 0) return true;
   if (fd_ < 0) {
     error_ = EBADF;
     return false;
   }
-  const bool written = WriteAll(fd_, {line_, length_});
-  length_ = 0;
-  if (!written) error_ = errno;
-  return written;
+  if (WriteAll(fd_, bytes)) return true;
+  error_ = errno;
+  return false;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Descriptor helpers shared by the printer device and the spooler's job, and the sink that
-// hands the printer's bytes on a line at a time.
+// writes the printer's lines to either.
 
-#include <cstddef>
 #include <string_view>
 
 #include "console/text_channel.h"
@@ -17,29 +16,21 @@ bool MakePipe(int (&ends)[2]);
 // signal has come.
 bool WriteAll(int fd, std::string_view bytes);
 
-// The printer channel's sink: gathers the bytes of a line and hands them to the descriptor in
-// one write when the line ends, when it is full, and at flush(). The first failure sticks
-// until the sink is bound again.
-class LineSink final : public ByteSink {
+// The printer channel's sink: writes to a descriptor, and keeps the errno of the first write
+// that failed until the sink is bound again. The channel hands it a line at a time.
+class DescriptorSink final : public ByteSink {
  public:
-  // Takes bytes; false once a write to the descriptor has failed (see error()).
+  // Writes all of bytes; false once a write has failed (see error()).
   bool write(std::string_view bytes) override;
-  // Hands on what is gathered; false once a write has failed.
-  bool flush();
-  // Binds the sink to fd (or to nothing, -1) with nothing gathered and no failure.
+  // Binds the sink to fd (or to nothing, -1), with no failure.
   void bind(int fd) {
     fd_ = fd;
     error_ = 0;
-    length_ = 0;
   }
   // The errno of the failed write; 0 while none has failed.
   int error() const { return error_; }
 
  private:
-  static constexpr std::size_t kCapacity = 256;  // longer than any line of the printed sheet
-
   int fd_ = -1;
   int error_ = 0;
-  char line_[kCapacity]{};
-  std::size_t length_ = 0;
 };

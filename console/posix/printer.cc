@@ -79,7 +79,7 @@ int PrinterChannel::writeSheet(const SheetWriter& sheet, int fd) {
   {
     const BrokenPipeGuard guard;  // once a sheet, not once a write
     sheet.writeSheet(channel_);
-    (void)sink_.flush();  // a last line without its end
+    (void)channel_.handOn();  // a last line without its end
   }
   const int error = sink_.error();
   sink_.bind(-1);

@@ -50,7 +50,7 @@ class PrinterChannel final : public Printer {
   const char* spoolerCommand_;
   SpoolerJob job_;
   Route route_ = Route::kUndecided;
-  LineSink sink_;
+  DescriptorSink sink_;
   TextChannel channel_;
   PrintReport report_;
 };

@@ -105,7 +105,7 @@ TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   // A packet socket keeps the bounds of every write, so each write can be seen.
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
-  LineSink sink;
+  DescriptorSink sink;
   sink.bind(ends[1]);
   TextChannel channel(sink);
   channel.writeText("Name :", 8);
@@ -113,7 +113,7 @@ TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   channel.writeChar('x');
   channel.endLine();
   channel.writeText("last, without its end");
-  EXPECT_TRUE(sink.flush());
+  EXPECT_TRUE(channel.handOn());
   close(ends[1]);
   std::vector<std::string> writes;
   char packet[512];
@@ -374,14 +374,15 @@ TEST(PrinterSpooler, ASpoolerThatNeverAnswersIsWithdrawn) {
 
 TEST(PrinterSpooler, AStopSignalWhileWaitingWithdrawsTheJob) {
   // The stand-in closes its standard error, ignores the stop signals and waits for ever;
-  // before that it sends the signal to this program.
+  // before that it sends the signal to this program (by number: never to whoever inherits it).
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     const StopSignals stopSignals;
     StandInCommand lp("lp",
                       "exec 2>&-; trap '' TERM INT HUP QUIT; echo $$ > \"$here/pid\"\n"
                       "cat > /dev/null; kill -" +
-                          std::to_string(signal) + " $PPID; exec sleep 1000");
+                          std::to_string(signal) + " " + std::to_string(getpid()) +
+                          "; exec sleep 1000");
     PrinterChannel printer(kMissingDevice, "lp");
     const auto start = SteadyClock::now();
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
