@@ -75,8 +75,7 @@ Outcome RunOnce(char** command, const char* input, Output output) {
   int status = 0;
   waitpid(child, &status, 0);
   const auto end = std::chrono::steady_clock::now();
-  outcome.microseconds =
-      std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+  outcome.microseconds = std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
   return outcome;
 }
 

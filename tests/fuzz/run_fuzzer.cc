@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/posix/printer.h"
 #include "console/exit_code.h"
+#include "console/posix/printer.h"
 #include "driver/run.h"
 #include "tests/support/test_support.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "console/posix/printer.h"
 #include "console/exit_code.h"
+#include "console/posix/printer.h"
 #include "driver/run.h"
 #include "tests/heap/counting_allocator.h"
 #include "tests/support/test_support.h"
