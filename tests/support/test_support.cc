@@ -52,6 +52,7 @@ IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
 }
 
 IoResult FakeConsoleDevice::write(std::string_view bytes) {
+  ++writes_;
   if (writeError_ != 0) return {IoStatus::kFailed, writeError_};
   output_.append(bytes);
   return {IoStatus::kOk};
