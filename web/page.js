@@ -18,7 +18,6 @@
   const notices = document.getElementById('notices');
   const encoder = new TextEncoder();
   let keyboard = null;  // the keyboard of the run under way, if any
-  let firstOutput = true;
   // The program's WebAssembly, held by the page in base64.
   const programWasm = Uint8Array.from(atob(document.getElementById('program-wasm').textContent),
     (c) => c.charCodeAt(0));
@@ -83,13 +82,7 @@
       dicewright: {
         takeByte: thisRun.takeByte,
         awaitByte: thisRun.awaitByte,
-        write(bytes) {
-          terminal.write(bytes);
-          if (firstOutput) {
-            firstOutput = false;
-            performance.mark('dicewright-first-output');
-          }
-        },
+        write: (bytes) => terminal.write(bytes),
         beginSheet() {
           sheetBytes = [];
         },

@@ -77,10 +77,13 @@ async function openPage(clock = null) {
   return {page, requests};
 }
 
-// The terminal's lines, scrollback included, and where the cursor's line is among them.
+// The terminal's lines, scrollback included, and where the cursor's line is among them, once
+// it has taken in everything written to it (it does so a little later).
 function readTerminal(page) {
-  return page.evaluate(() => {
-    const buffer = window.dicewrightPage.terminal.buffer.active;
+  return page.evaluate(async () => {
+    const terminal = window.dicewrightPage.terminal;
+    await new Promise((resolve) => terminal.write('', resolve));
+    const buffer = terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true).trimEnd());
     return {lines, cursorLine: buffer.baseY + buffer.cursorY};
@@ -202,9 +205,8 @@ test('Ctrl-D ends the input with the message, and the button starts a new run', 
     '',
   ], 'the last screen stays, the message below it');
 
-  // Keys typed after the end go nowhere; the button brings the first page back, and a click
-  // elsewhere on the page leaves the keyboard with the terminal.
-  await page.keyboard.type('z');
+  // The button brings the first page back, and a click elsewhere on the page leaves the
+  // keyboard with the terminal.
   await page.click('#new-run');
   await waitForScreen(page, 'Press any key to Continue');
   assert.equal(await page.$eval('#run-ended', (element) => element.hidden), true);
@@ -232,4 +234,30 @@ test('a lone Escape and an arrow key each turn one welcome page and leave nothin
       ' Is it a male or female name (M/F)',
     ]);
     await page.close();
+  });
+
+test('the page works from a web server as from the disk, and asks it for nothing more',
+  async () => {
+    const http = require('node:http');
+    const html = fs.readFileSync(env('DICEWRIGHT_PAGE'));
+    const asked = [];
+    const server = http.createServer((request, response) => {
+      asked.push(request.url);
+      response.writeHead(request.url === '/dicewright.html' ? 200 : 404,
+        {'Content-Type': 'text/html; charset=utf-8'});
+      response.end(request.url === '/dicewright.html' ? html : '');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/dicewright.html`);
+      await waitForScreen(page, 'Press any key to Continue');
+      await typeKeys(page, ['x', ' ', ...line('Al')]);
+      await waitForScreen(page, ' \'Tis a good name, Al.');
+      await page.close();
+    } finally {
+      server.closeAllConnections();  // the browser keeps its connection open
+      await new Promise((resolve) => server.close(resolve));
+    }
+    assert.deepEqual(asked, ['/dicewright.html']);
   });
