@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   FilePrinter printer(printed);
   Console console(device);
   LinearCongruentialRandom random;
-  SeedRandomFromClock(random, {std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]),
-                               std::atoi(argv[4])});
+  SeedRandomFromClock(
+      random, {std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4])});
   int status = kExitSuccess;
   try {
     RunDicewright(console, printer, random);
