@@ -99,7 +99,8 @@
         ended('The run has stopped on an internal error.');
       },
     }).then((program) => program.ccall('main', 'number', [], [], {async: true}))
-      .then((status) => ended(`The run has ended (exit status ${status}).`));
+      .then((status) => ended(`The run has ended (exit status ${status}).`),
+        () => ended('The run has stopped on an internal error.'));
   }
 
   terminal.onData((data) => {
