@@ -3,7 +3,8 @@
 // output and the printed sheets to the file named, and exits with the run's status.
 //   native_replay HOURS MINUTES SECONDS HUNDREDTHS PRINTED_FILE < keys > screen
 // The screen is a terminal's as the page's is (smart, the program echoing), so the bytes are
-// the very ones the page's terminal should get.
+// the very ones the page's terminal should get. The keys come without pauses, so they must not
+// hold a lone Escape (whose meaning depends on the pause after it).
 
 #include <cstdio>
 #include <cstdlib>
