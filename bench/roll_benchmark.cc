@@ -7,6 +7,7 @@
 // goal is only reported, since a busy machine can push a time over.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,8 +34,10 @@
 
 namespace {
 
-// A roll must stay within this multiple of its limit.
-constexpr double kGoalRatio = 10.0;
+// A roll in memory must stay within this multiple of its limit.
+constexpr double kGoalRatio = 6.0;
+// A sheet through the real screen sink may take at most this many writes.
+constexpr double kGoalWrites = 2.0;
 // Every benchmark and the counting start from the same generator state.
 constexpr std::uint32_t kSeed = 1;
 // Rolls made to count the draws and bytes of an average roll.
@@ -79,6 +82,49 @@ class MemoryPaper final : public ByteSink {
   bool write(std::string_view bytes) override { return buffer.append(bytes); }
 
   FixedBuffer buffer;
+};
+
+// A smart screen that is a pipe: every write is a write(2), counted, and the reader drains the
+// pipe after each roll, as a terminal or another program would.
+class PipeScreen final : public ConsoleDevice {
+ public:
+  PipeScreen() {
+    ok_ = pipe(ends_) == 0;
+    if (ok_) (void)fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+  }
+  ~PipeScreen() override {
+    if (!ok_) return;
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  PipeScreen(const PipeScreen&) = delete;
+  PipeScreen& operator=(const PipeScreen&) = delete;
+
+  IoResult readByte(int, unsigned char&) override { return {IoStatus::kEnd}; }
+  IoResult write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ++writes;
+      const ssize_t done = ::write(ends_[1], bytes.data(), bytes.size());
+      if (done < 0) return {IoStatus::kFailed, errno};
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return {IoStatus::kOk};
+  }
+  bool isInteractive() const override { return false; }
+  bool isSmart() const override { return true; }
+
+  bool ok() const { return ok_; }
+  void drain() {
+    char bytes[4096];
+    while (::read(ends_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+
+  long writes = 0;
+
+ private:
+  int ends_[2] = {-1, -1};
+  bool ok_ = false;
 };
 
 // Passes draws on and counts them.
@@ -128,6 +174,7 @@ void Roll(CharacterRecord& record, Console& console, Random& random) {
   RollHeightAndWeight(record, random);
   RollCombatValues(record, random);
   ShowCharacterSheet(record, console, random);
+  console.flush();  // as before the question's read
 }
 
 // The draws and bytes of an average roll of the subject's class, and the bytes of the sheet
@@ -175,6 +222,26 @@ void RollBenchmark(benchmark::State& state, const Subject& subject) {
   });
 }
 
+// The same roll through the console's real screen sink into a pipe: the bytes leave the
+// process as they do in a run, with the write system calls of a sheet as a counter.
+void PipeRollBenchmark(benchmark::State& state, const Subject& subject) {
+  PipeScreen screen;
+  if (!screen.ok()) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  Console console(screen);
+  LinearCongruentialRandom random(kSeed);
+  CharacterRecord record = HumanOfClass(subject.characterClass);
+  long rolls = 0;
+  Measure(state, subject.draws, subject.screenBytes, [&] {
+    Roll(record, console, random);
+    screen.drain();
+    ++rolls;
+  });
+  state.counters["writes"] = rolls > 0 ? static_cast<double>(screen.writes) / rolls : 0;
+}
+
 void PrintBenchmark(benchmark::State& state, const Subject& subject) {
   MemoryScreen screen;
   Console console(screen);
@@ -212,6 +279,9 @@ void LimitBenchmark(benchmark::State& state, double averageDraws, double average
 std::string RollName(const Subject& subject) {
   return "Roll/" + std::string(classDisplayName(subject.characterClass));
 }
+std::string PipeRollName(const Subject& subject) {
+  return "RollToPipe/" + std::string(classDisplayName(subject.characterClass));
+}
 std::string PrintName(const Subject& subject) {
   return "Print/" + std::string(classDisplayName(subject.characterClass));
 }
@@ -232,6 +302,8 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         figures.nanoseconds = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
         figures.fromMedian = median;
       }
+      const auto writes = run.counters.find("writes");
+      if (writes != run.counters.end()) figures.writes = writes->second.value;
       const auto allocs = run.counters.find("allocs");
       if (allocs != run.counters.end() && allocs->second.value > figures.allocations) {
         figures.allocations = allocs->second.value;
@@ -253,6 +325,12 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
       summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
       summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
     }
+    out << "\nThe roll through the real screen sink into a pipe. Goal: at most " << kGoalWrites
+        << " writes a sheet.\n";
+    std::snprintf(line, sizeof line, "%-22s %8s %8s %7s  %s\n", "", "ns", "writes", "allocs",
+                  "goal");
+    out << line;
+    for (const Subject& subject : gSubjects) summarisePipe(out, PipeRollName(subject));
   }
 
   // Whether any benchmark allocated.
@@ -262,6 +340,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
   struct Figures {
     double nanoseconds = -1;
     double allocations = 0;
+    double writes = -1;
     bool fromMedian = false;
   };
 
@@ -284,6 +363,18 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     out << line;
   }
 
+  void summarisePipe(std::ostream& out, const std::string& name) {
+    const auto measured = figures_.find(name);
+    if (measured == figures_.end()) return;  // filtered out
+    const Figures& cost = measured->second;
+    const bool met = cost.writes >= 0 && cost.writes <= kGoalWrites && cost.allocations == 0;
+    if (cost.allocations != 0) allocated_ = true;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-22s %8.1f %8.2f %7.0f  %s\n", name.c_str(),
+                  cost.nanoseconds, cost.writes, cost.allocations, met ? "met" : "MISSED");
+    out << line;
+  }
+
   std::map<std::string, Figures> figures_;
   bool allocated_ = false;
 };
@@ -301,6 +392,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(roll.c_str(), RollBenchmark, subject);
     benchmark::RegisterBenchmark(LimitName(roll).c_str(), LimitBenchmark, subject.draws,
                                  subject.screenBytes);
+  }
+  for (const Subject& subject : gSubjects) {
+    benchmark::RegisterBenchmark(PipeRollName(subject).c_str(), PipeRollBenchmark, subject);
   }
   for (const Subject& subject : gSubjects) {
     const std::string print = PrintName(subject);

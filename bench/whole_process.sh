@@ -5,21 +5,35 @@
 #     input ended at its key and ends (status 2);
 #   - a scripted run of one character, shown once, accepted and not printed, so the printer is
 #     never used;
-#   - the peak resident memory of that run (GNU time's maximum resident set size).
+#   - the peak resident memory of that run (GNU time's maximum resident set size);
+#   - the same scripted run into /dev/null, a pipe and a pseudo-terminal, set beside its floor:
+#     a program of the same C++ runtime that writes the run's bytes in one go (bench/floor.cc),
+#     both timed by bench/whole_run.cc, which reads all of the output.
 # Times are the median of RUNS runs (default 200) of wall-clock time; the memory is the largest
-# of five runs. Goal: peak resident memory under 4 MiB; the exit status is 1 when it is missed.
-# hyperfine, where installed, times the start-up as well.
+# of five runs. Goals: peak resident memory under 4 MiB, and the run into a pseudo-terminal at
+# most 1.2 times its floor; the exit status is 1 when the memory goal is missed (a busy machine
+# can push a time over, so the time goal is only reported). hyperfine, where installed, times
+# the start-up as well.
 #
-# Usage: bench/whole_process.sh [PROGRAM]   (default: build/driver/dicewright)
+# Usage: bench/whole_process.sh [PROGRAM [FLOOR RUNNER]]
+#   (defaults: build/driver/dicewright, build/bench/dicewright_floor,
+#    build/bench/dicewright_whole_run)
 set -euo pipefail
 
 program=${1:-build/driver/dicewright}
+floor=${2:-build/bench/dicewright_floor}
+runner=${3:-build/bench/dicewright_whole_run}
+pty_goal=1.2
 runs=${RUNS:-200}
 goal_kib=4096
 memory_runs=5
 
 if [[ ! -x $program ]]; then
   echo "whole_process.sh: no program at $program; build it first" >&2
+  exit 1
+fi
+if [[ ! -x $floor || ! -x $runner ]]; then
+  echo "whole_process.sh: no floor program or runner at $floor, $runner; build them first" >&2
   exit 1
 fi
 if [[ ! -x /usr/bin/time ]]; then
@@ -73,7 +87,7 @@ peak_kib() {
   echo "$peak"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
 row() {
   printf '%-28s %10s %10s %7s  %s\n' "$@"
@@ -100,6 +114,29 @@ row "scripted run, one character" "$run_program us" "$run_true us" \
   "$(ratio "$run_program" "$run_true")"
 row "peak resident memory" "$peak_program KiB" "$peak_true KiB" \
   "$(ratio "$peak_program" "$peak_true")" "$verdict"
+
+# The run against its floor, output by output: the floor writes what the program wrote there.
+echo
+echo "The scripted run against its floor (the same bytes in one write, the same runtime):"
+echo "medians of $runs runs. Goal: into a pseudo-terminal at most ${pty_goal}x the floor."
+row "" dicewright floor ratio goal
+"$runner" pipe 1 "$one_character" "$work/bytes-pipe" "$program" >/dev/null
+cp "$work/bytes-pipe" "$work/bytes-null"  # the same bytes: neither is a terminal
+"$runner" pty 1 "$one_character" "$work/bytes-pty" "$program" >/dev/null
+for output in null pipe pty; do
+  measured=$("$runner" "$output" "$runs" "$one_character" - "$program")
+  least=$("$runner" "$output" "$runs" "$one_character" - "$floor" "$work/bytes-$output")
+  goal=""
+  if [[ $output == pty ]]; then
+    if awk -v a="$measured" -v b="$least" -v g="$pty_goal" 'BEGIN { exit !(a <= g * b) }'; then
+      goal=met
+    else
+      goal=MISSED
+    fi
+  fi
+  row "scripted run into $output" "$measured us" "$least us" "$(ratio "$measured" "$least")" \
+    "$goal"
+done
 
 if command -v hyperfine >/dev/null; then
   echo

@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/system_notes.h"
+
 namespace {
 
 // The program's introduction and its one change to the published rules.
@@ -26,8 +28,9 @@ constexpr std::string_view kPageOne[] = {
 };
 
 // Distribution and contact notes, after two empty lines: the licence, where a sheet goes and
-// where to read more. Each fits a 79-column line.
-constexpr std::string_view kPageTwo[] = {
+// where to read more (those two in the words of the system the program runs on). Each fits a
+// 79-column line.
+constexpr std::string_view kLicenceNotes[] = {
     "Copyright (c) 2026 the Dicewright developers.  Dicewright is free software",
     "  under the MIT licence: you may use, copy, change and share it freely.",
     "It comes with no warranty of any kind.  Check each character against",
@@ -35,11 +38,11 @@ constexpr std::string_view kPageTwo[] = {
     "Nothing is kept on disk.  A character lives only on the screen and, if",
     "  you print it, on paper; once you go on to the next one, it is gone.",
     "To print a character, accept it, then answer Y when you are asked to print.",
-    "  The sheet goes to the printer on /dev/lp0 where the machine has one, else",
-    "  to the system's default printer through its print spooler.",
+};
+constexpr std::string_view kPrinterNotReady[] = {
     "  If the printer is not ready, one line says so and the run goes on.",
-    "To read more about the program and how to use it, see its manual page",
-    "  (man 6 dicewright) or type dicewright --help.",
+};
+constexpr std::string_view kReportingNotes[] = {
     "To report a problem, tell the developers what you typed, what the screen",
     "  showed, what you expected and the exit status the program ended with.",
 };
@@ -62,7 +65,11 @@ void ShowWelcomePages(Console& console) {
   console.clearScreen();
   screen.endLine();
   screen.endLine();
-  WriteLines(screen, kPageTwo);
+  WriteLines(screen, kLicenceNotes);
+  WriteLines(screen, WherePrintedSheetsGo());
+  WriteLines(screen, kPrinterNotReady);
+  WriteLines(screen, WhereToReadMore());
+  WriteLines(screen, kReportingNotes);
   screen.writeText("-----Press any key to continue-----");
   screen.endLine();
   console.waitForKey();

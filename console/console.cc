@@ -48,21 +48,33 @@ std::optional<std::int16_t> ParseNumber(std::string_view word) {
 }  // namespace
 
 bool Console::ScreenSink::write(std::string_view bytes) {
-  IoResult result = device_.write(bytes);
+  const IoResult result = device_.write(bytes);
   if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
   return true;
 }
 
 Console::Console(ConsoleDevice& device)
-    : device_(device), keys_(device), sink_(device), screen_(sink_) {}
+    : device_(device),
+      keys_(device),
+      sink_(device),
+      screen_(sink_, TextChannel::HandOn::kWhenAsked) {}
+
+Console::~Console() {
+  try {
+    screen_.handOn();
+  } catch (const ConsoleFailure&) {
+    // The run is over either way; the entry point flushes first where the status matters.
+  }
+}
 
 void Console::clearScreen() {
   if (!device_.isSmart()) return;
-  sink_.write(kCursorHome);
-  sink_.write(kEraseScreen);
+  screen_.writeControl(kCursorHome);
+  screen_.writeControl(kEraseScreen);
 }
 
 int Console::readKey() {
+  screen_.handOn();
   int key = 0;
   IoResult result = keys_.readKey(key);
   if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
@@ -71,7 +83,7 @@ int Console::readKey() {
 }
 
 void Console::echo(std::string_view bytes) {
-  if (device_.isInteractive()) sink_.write(bytes);
+  if (device_.isInteractive()) screen_.writeControl(bytes);
 }
 
 void Console::eraseColumns(std::size_t columns) {
@@ -149,6 +161,7 @@ void Console::typeLine(TypedLine& line) {
   line.characters = 0;
   line.unseen = 0;
   for (;;) {
+    screen_.handOn();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&

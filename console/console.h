@@ -1,6 +1,7 @@
 #pragma once
 // The console of the run: the `screen` channel and the keyboard operations, over a
-// ConsoleDevice. Every operation throws ConsoleFailure when the keyboard input ends or fails,
+// ConsoleDevice. Screen output is gathered and handed on in one write before every read and
+// at flush(). Every operation throws ConsoleFailure when the keyboard input ends or fails,
 // the screen cannot be written, or a stop signal has come.
 
 #include <cstddef>
@@ -16,10 +17,14 @@
 class Console {
  public:
   explicit Console(ConsoleDevice& device);
+  // Hands on what is still gathered; a failure then goes unreported (call flush() first).
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   TextChannel& screen() { return screen_; }
+  // Hands what the screen has gathered to the device. Every read does so before it waits.
+  void flush() { screen_.handOn(); }
 
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
@@ -57,10 +62,12 @@ class Console {
     std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
   };
 
+  // The device behind the screen channel. Never returns false: a failed write throws
+  // ConsoleFailure.
   class ScreenSink final : public ByteSink {
    public:
     explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
-    bool write(std::string_view bytes) override;  // throws ConsoleFailure instead of failing
+    bool write(std::string_view bytes) override;
 
    private:
     ConsoleDevice& device_;

@@ -107,6 +107,15 @@ inline constexpr std::size_t CopyPlainText(std::string_view text, char* out, std
   return written;
 }
 
+// The length of the first max bytes of a text, shortened so that no UTF-8 character is cut.
+inline constexpr std::size_t CutWithoutSplitting(const char* text, std::size_t length,
+                                                 std::size_t max) {
+  if (length <= max) return length;
+  std::size_t cut = max;
+  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
+  return cut;
+}
+
 // The length in bytes of the first maxCharacters characters of a UTF-8 text, never more than
 // maxBytes and never ending inside a character.
 inline constexpr std::size_t FirstCharactersLength(std::string_view text, std::size_t maxCharacters,
@@ -116,11 +125,7 @@ inline constexpr std::size_t FirstCharactersLength(std::string_view text, std::s
     if (IsUtf8Continuation(text[at])) continue;
     if (seen++ == maxCharacters) break;
   }
-  if (at > maxBytes) {
-    at = maxBytes;
-    while (at > 0 && IsUtf8Continuation(text[at])) --at;
-  }
-  return at;
+  return CutWithoutSplitting(text.data(), at, maxBytes);
 }
 
 // The number of characters of a UTF-8 text.

@@ -27,6 +27,6 @@ class PrintReport {
   void addTheirs(std::string_view text);
   void finish();
 
-  char text_[kColumns * 4];  // a UTF-8 character takes at most 4 bytes
+  char text_[kColumns * 4]{};  // a UTF-8 character takes at most 4 bytes
   std::size_t length_ = 0;
 };

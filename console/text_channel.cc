@@ -20,23 +20,34 @@ bool TextChannel::writeChar(char character, int width) {
   return writeField(std::string_view(&character, 1), width);
 }
 
-bool TextChannel::writePadded(std::string_view value, int width) {
-  std::size_t padding = static_cast<std::size_t>(width) - CountCharacters(value);
-  // Padding and a short value go out in one write, so a field never reaches the device split.
-  char buffer[128];
-  if (padding + value.size() <= sizeof buffer) {
-    std::size_t used = 0;
-    for (; used < padding; ++used) buffer[used] = ' ';
-    for (char c : value) buffer[used++] = c;
-    if (!send(std::string_view(buffer, used))) return false;
-  } else {
-    while (padding > 0) {
-      std::size_t chunk = padding < kBlanks.size() ? padding : kBlanks.size();
-      if (!send(kBlanks.substr(0, chunk))) return false;
-      padding -= chunk;
-    }
-    if (!value.empty() && !send(value)) return false;
+bool TextChannel::handOn() {
+  if (failed_) return false;
+  if (length_ == 0) return true;
+  const std::string_view gathered(buffer_, length_);
+  length_ = 0;  // what a failed write lost is not tried again
+  if (!sink_.write(gathered)) failed_ = true;
+  return !failed_;
+}
+
+bool TextChannel::sendOverFull(std::string_view bytes) {
+  if (!handOn()) return false;
+  if (bytes.size() > kCapacity) {
+    if (!sink_.write(bytes)) failed_ = true;
+    return !failed_;
   }
+  std::memcpy(buffer_, bytes.data(), bytes.size());
+  length_ = bytes.size();
+  return true;
+}
+
+bool TextChannel::writePadded(std::string_view value, int width) {
+  for (std::size_t padding = static_cast<std::size_t>(width) - CountCharacters(value);
+       padding > 0;) {
+    const std::size_t chunk = padding < kBlanks.size() ? padding : kBlanks.size();
+    if (!send(kBlanks.substr(0, chunk))) return false;
+    padding -= chunk;
+  }
+  if (!value.empty() && !send(value)) return false;
   atLineStart_ = false;
   return true;
 }

@@ -1,30 +1,41 @@
 #pragma once
 // A sequential text stream with the field-width rules of both sheets; `screen` and `printer`
-// are its two instances. Every operation hands its bytes on at once and reports failure.
+// are its two instances. The channel gathers its bytes in a fixed buffer and hands them to its
+// sink in one write: at every line end, or, for the screen, only when asked (before every
+// read) and when the buffer is full. A failure shows at that hand-on.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console/plain_text.h"
 
-// Where a channel's bytes go. Abstract so that the screen, the printer device and the test
-// fakes can each take them.
+// Where a channel's bytes go. Abstract so that the screen, the printer and the test fakes can
+// each take them.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes all of bytes, or returns false and leaves the reason for the owner to report.
+  // Takes all of bytes, or returns false and keeps the reason for its owner to report. A sink
+  // whose failure ends the run throws instead and never returns false (the screen's:
+  // ConsoleFailure).
   virtual bool write(std::string_view bytes) = 0;
 };
 
 class TextChannel {
  public:
-  explicit TextChannel(ByteSink& sink) : sink_(sink) {}
+  enum class HandOn {
+    kEachLine,   // every line end hands the line on: a printed line is one write
+    kWhenAsked,  // only handOn() and a full buffer do: a screen is one write
+  };
+
+  explicit TextChannel(ByteSink& sink, HandOn handOn = HandOn::kEachLine)
+      : sink_(sink), handOnEachLine_(handOn == HandOn::kEachLine) {}
   TextChannel(const TextChannel&) = delete;
   TextChannel& operator=(const TextChannel&) = delete;
 
   // Each writes its value right-aligned in a field of `width` columns, blanks on the left;
-  // a width not above the value's length in characters writes the value alone. All return false
-  // once any write of the channel has failed (see failed()).
+  // a width not above the value's length in characters writes the value alone. All return
+  // false once a hand-on has failed (see failed()).
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
@@ -32,19 +43,31 @@ class TextChannel {
   bool endLine() {
     if (!send(kLineEnd)) return false;
     atLineStart_ = true;
-    return true;
+    return !handOnEachLine_ || handOn();
   }
+  // Bytes that stand in no field and move no column count, such as escape sequences and the
+  // echo of typing: atLineStart() keeps its value.
+  bool writeControl(std::string_view bytes) { return send(bytes); }
 
-  // True from the first failed write until resetFailure().
+  // Hands everything gathered to the sink in one write; false once a hand-on has failed.
+  bool handOn();
+
+  // True from the first failed hand-on until resetFailure().
   bool failed() const { return failed_; }
-  void resetFailure() { failed_ = false; }
+  // Clears the failure and drops whatever was gathered and not handed on.
+  void resetFailure() {
+    failed_ = false;
+    length_ = 0;
+  }
   // True when nothing has been written yet or the last thing written was a line end.
   bool atLineStart() const { return atLineStart_; }
 
  private:
   static constexpr std::string_view kLineEnd = "\r\n";
+  static constexpr std::size_t kCapacity = 4096;  // more than a whole screen sheet
 
-  // A field without padding is the common case of both sheets: it goes out as it is, inline.
+  // A field without padding is the common case of both sheets: it is gathered inline, where a
+  // literal's length is known.
   bool writeField(std::string_view value, int width) {
     if (width > 0 && static_cast<std::size_t>(width) > CountCharacters(value)) {
       return writePadded(value, width);
@@ -58,11 +81,20 @@ class TextChannel {
   bool writePadded(std::string_view value, int width);
   bool send(std::string_view bytes) {
     if (failed_) return false;
-    if (!sink_.write(bytes)) failed_ = true;
-    return !failed_;
+    if (bytes.size() > kCapacity || length_ + bytes.size() > kCapacity) {
+      return sendOverFull(bytes);
+    }
+    std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+    length_ += bytes.size();
+    return true;
   }
+  // Bytes that do not fit behind what is gathered.
+  bool sendOverFull(std::string_view bytes);
 
   ByteSink& sink_;
+  bool handOnEachLine_;
   bool failed_ = false;
   bool atLineStart_ = true;
+  std::size_t length_ = 0;
+  char buffer_[kCapacity]{};
 };

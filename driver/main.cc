@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     SeedRandomFromClock(random, system.timeOfDay());
     try {
       RunDicewright(console, system.printer(), random);
+      console.flush();  // the last screen, while a failure can still set the exit status
     } catch (...) {
       midLine = !console.screen().atLineStart();
       throw;

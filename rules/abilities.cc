@@ -1,12 +1,13 @@
 #include "rules/abilities.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDiceRolled = 5;
 constexpr int kDiceCounted = 3;
 constexpr int kDieFaces = 6;
-// A counted die is set to this; every uncounted die is at least 1.
-constexpr std::int16_t kCounted = 0;
+static_assert(kDiceRolled - kDiceCounted == 2, "the roll leaves out the two lowest dice");
 
 // The scores in record order, which is also the order in which they are rolled.
 constexpr std::int8_t CharacterRecord::*kScores[] = {
@@ -70,19 +71,18 @@ void RaiseTo(std::int8_t& score, std::int8_t minimum) {
 }  // namespace
 
 std::int16_t RollAbilityScore(Random& random) {
-  std::int16_t dice[kDiceRolled];
-  for (std::int16_t& die : dice) die = static_cast<std::int16_t>(random.RandomBelow(kDieFaces) + 1);
-
-  std::int16_t sum = 0;
-  for (int counted = 0; counted < kDiceCounted; ++counted) {
-    int highest = 0;
-    for (int i = 1; i < kDiceRolled; ++i) {
-      if (dice[i] > dice[highest]) highest = i;
-    }
-    sum = static_cast<std::int16_t>(sum + dice[highest]);
-    dice[highest] = kCounted;
+  // The best three of five are all five less the two lowest. Kept with min and max rather
+  // than comparisons that branch: dice are what a branch predictor cannot guess.
+  int sum = 0;
+  int lowest = kDieFaces;
+  int secondLowest = kDieFaces;
+  for (int i = 0; i < kDiceRolled; ++i) {
+    const int die = random.RandomBelow(kDieFaces) + 1;
+    sum += die;
+    secondLowest = std::min(secondLowest, std::max(lowest, die));
+    lowest = std::min(lowest, die);
   }
-  return sum;
+  return static_cast<std::int16_t>(sum - lowest - secondLowest);
 }
 
 void RollAbilities(CharacterRecord& record, Random& random) {

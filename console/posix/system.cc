@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "console/posix/character_type.h"
+#include "console/posix/stop_signals.h"
 
 System::System() : printer_(kLpt1Device, kSpoolerCommand) {
   // Line editing counts the columns of what is typed by it.
@@ -27,4 +28,12 @@ void System::report(std::string_view line, bool screenMidLine) {
   (void)!write(STDERR_FILENO, "\n", 1);
 }
 
-int System::exitStatus(const ConsoleFailure& failure) { return failure.exitCode(); }
+int System::exitStatus(const ConsoleFailure& failure) {
+  if (failure.exitCode() > kExitSignalBase) {
+    // A shell must see the death by the signal, so that a loop around the program stops with
+    // it too; the terminal is the user's again first.
+    terminal_.restoreUserSettings();
+    EndBySignal(failure.detail());
+  }
+  return failure.exitCode();
+}

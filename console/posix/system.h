@@ -22,7 +22,8 @@ class System {
 
   // One line on standard error, on a line of its own when the screen was left mid-line.
   void report(std::string_view line, bool screenMidLine);
-  // The exit status after a console failure.
+  // The exit status after a console failure. After a stop signal it does not return: the
+  // process ends by that signal, as if it had never been caught.
   int exitStatus(const ConsoleFailure& failure);
 
  private:

@@ -12,22 +12,12 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// State shared with the signal handlers; plain data, set up before the handlers exist.
-volatile std::sig_atomic_t gStopSignal = 0;
-int gWakeRead = -1;  // a byte arrives here when a stop signal comes, so a poll returns
-int gWakeWrite = -1;
+// The keyboard's state, shared with the Ctrl-Z handlers and the exit hook.
 int gTerminalFd = -1;  // the keyboard in the program's mode, or -1
 termios gUserSettings;
 termios gProgramSettings;
-
-struct SavedHandlers {
-  struct sigaction stop[std::size(kStopSignals)];
-  struct sigaction suspend;
-  struct sigaction resume;
-  struct sigaction brokenPipe;
-} gSavedHandlers;
+struct sigaction gSavedSuspend;
+struct sigaction gSavedResume;
 
 bool InForeground() { return gTerminalFd >= 0 && tcgetpgrp(gTerminalFd) == getpgrp(); }
 
@@ -38,14 +28,6 @@ void RestoreUserSettings() {
 
 void ApplyProgramSettings() {
   if (InForeground()) (void)tcsetattr(gTerminalFd, TCSANOW, &gProgramSettings);
-}
-
-extern "C" void OnStopSignal(int signal) {
-  const int savedErrno = errno;
-  if (gStopSignal == 0) gStopSignal = signal;
-  const char wake = 1;
-  (void)!::write(gWakeWrite, &wake, 1);  // a full pipe already wakes the poll
-  errno = savedErrno;
 }
 
 extern "C" void OnSuspend(int) {
@@ -80,13 +62,17 @@ void Install(int signal, void (*handler)(int), struct sigaction* saved) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read or write must return to see the stop
   sigaction(signal, &action, saved);
+}
+
+bool IsIgnored(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+         current.sa_handler == SIG_IGN;
 }
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
-// Keeps later opens (the wake pipe, the printer) off a closed standard descriptor.
 void FillIfClosed(int fd) {
   if (IsOpen(fd)) return;
   int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
@@ -101,79 +87,68 @@ bool TerminalUnderstandsEscapes() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+// Waits until fd is ready for events or a stop signal comes; false when the wait failed.
+bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
+  const int wake = StopSignalWakeDescriptor();
+  pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+  ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
+  if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
+    errno = EBADF;
+    return false;
+  }
+  return ready >= 0 || errno == EINTR;
+}
+
 }  // namespace
 
-int PendingStopSignal() { return gStopSignal; }
-
-PosixTerminal::PosixTerminal() {
-  inputClosed_ = !IsOpen(STDIN_FILENO);
-  outputClosed_ = !IsOpen(STDOUT_FILENO);
+PosixTerminal::StandardDescriptors::StandardDescriptors()
+    : inputClosed(!IsOpen(STDIN_FILENO)), outputClosed(!IsOpen(STDOUT_FILENO)) {
   FillIfClosed(STDIN_FILENO);
   FillIfClosed(STDOUT_FILENO);
   FillIfClosed(STDERR_FILENO);
-
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-    gWakeRead = wake[0];
-    gWakeWrite = wake[1];
-  }
-  gStopSignal = 0;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    Install(kStopSignals[i], OnStopSignal, &gSavedHandlers.stop[i]);
-  }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  // A closed pipe on the screen or the printer becomes a failed write (EPIPE), not a death.
-  sigaction(SIGPIPE, &ignore, &gSavedHandlers.brokenPipe);
-
-  smart_ = !outputClosed_ && isatty(STDOUT_FILENO) && TerminalUnderstandsEscapes();
-  if (!inputClosed_ && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gUserSettings) == 0) {
-    gProgramSettings = gUserSettings;
-    gProgramSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-    gProgramSettings.c_lflag |= ISIG;  // Ctrl-C and Ctrl-Z keep working
-    gProgramSettings.c_cc[VMIN] = 1;
-    gProgramSettings.c_cc[VTIME] = 0;
-    gTerminalFd = STDIN_FILENO;
-    Install(SIGTSTP, OnSuspend, &gSavedHandlers.suspend);
-    Install(SIGCONT, OnResume, &gSavedHandlers.resume);
-    static bool registered = false;
-    if (!registered) registered = std::atexit(RestoreAtExit) == 0;
-    // TCSANOW, never a flush: keys typed ahead must not be lost.
-    interactive_ = tcsetattr(STDIN_FILENO, TCSANOW, &gProgramSettings) == 0;
-    if (!interactive_) gTerminalFd = -1;
-  }
 }
 
-PosixTerminal::~PosixTerminal() {
-  if (gTerminalFd >= 0) {
-    RestoreUserSettings();
-    sigaction(SIGTSTP, &gSavedHandlers.suspend, nullptr);
-    sigaction(SIGCONT, &gSavedHandlers.resume, nullptr);
-    gTerminalFd = -1;
+PosixTerminal::PosixTerminal() {
+  smart_ = !standard_.outputClosed && isatty(STDOUT_FILENO) && TerminalUnderstandsEscapes();
+  if (standard_.inputClosed || !isatty(STDIN_FILENO) ||
+      tcgetattr(STDIN_FILENO, &gUserSettings) != 0) {
+    return;
   }
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &gSavedHandlers.stop[i], nullptr);
-  }
-  sigaction(SIGPIPE, &gSavedHandlers.brokenPipe, nullptr);
-  if (gWakeRead >= 0) close(gWakeRead);
-  if (gWakeWrite >= 0) close(gWakeWrite);
-  gWakeRead = gWakeWrite = -1;
+  gProgramSettings = gUserSettings;
+  gProgramSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  gProgramSettings.c_lflag |= ISIG;  // Ctrl-C and Ctrl-Z keep working
+  gProgramSettings.c_cc[VMIN] = 1;
+  gProgramSettings.c_cc[VTIME] = 0;
+  gTerminalFd = STDIN_FILENO;
+  // A job started with Ctrl-Z ignored (a shell without job control) cannot be suspended.
+  if (!IsIgnored(SIGTSTP)) Install(SIGTSTP, OnSuspend, &gSavedSuspend);
+  Install(SIGCONT, OnResume, &gSavedResume);
+  static bool registered = false;
+  if (!registered) registered = std::atexit(RestoreAtExit) == 0;
+  // TCSANOW, never a flush: keys typed ahead must not be lost.
+  interactive_ = tcsetattr(STDIN_FILENO, TCSANOW, &gProgramSettings) == 0;
+  if (!interactive_) restoreUserSettings();
+}
+
+PosixTerminal::~PosixTerminal() { restoreUserSettings(); }
+
+void PosixTerminal::restoreUserSettings() {
+  if (gTerminalFd < 0) return;
+  RestoreUserSettings();
+  sigaction(SIGTSTP, &gSavedSuspend, nullptr);
+  sigaction(SIGCONT, &gSavedResume, nullptr);
+  gTerminalFd = -1;
 }
 
 IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
-  if (inputClosed_) return {IoStatus::kFailed, EBADF};
+  if (standard_.inputClosed) return {IoStatus::kFailed, EBADF};
   for (;;) {
-    if (gStopSignal != 0) return {IoStatus::kInterrupted, gStopSignal};
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
-    const int ready = poll(watched, gWakeRead >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return {IoStatus::kFailed, errno};
-    }
-    if (gStopSignal != 0) return {IoStatus::kInterrupted, gStopSignal};
+    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    int ready = 0;
+    if (!WaitFor(STDIN_FILENO, POLLIN, timeoutMs, ready)) return {IoStatus::kFailed, errno};
+    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (ready < 0) continue;
     if (ready == 0) return {IoStatus::kTimeout};
-    if (watched[0].revents & POLLNVAL) return {IoStatus::kFailed, EBADF};
     const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
     if (got == 1) return {IoStatus::kOk};
     if (got == 0) return {IoStatus::kEnd};
@@ -183,22 +158,19 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
 }
 
 IoResult PosixTerminal::write(std::string_view bytes) {
-  if (outputClosed_) return {IoStatus::kFailed, EBADF};
+  if (standard_.outputClosed) return {IoStatus::kFailed, EBADF};
   while (!bytes.empty()) {
-    if (gStopSignal != 0) return {IoStatus::kInterrupted, gStopSignal};
+    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
     const ssize_t done = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (done >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(done));
       continue;
     }
     if (errno == EINTR) continue;
-    if (errno == EAGAIN) {
-      // Output left non-blocking by whoever started us: wait until it takes more.
-      pollfd watched[2] = {{STDOUT_FILENO, POLLOUT, 0}, {gWakeRead, POLLIN, 0}};
-      (void)poll(watched, gWakeRead >= 0 ? 2 : 1, -1);
-      continue;
-    }
-    return {IoStatus::kFailed, errno};
+    if (errno != EAGAIN) return {IoStatus::kFailed, errno};
+    // Output left non-blocking by whoever started us: wait until it takes more.
+    int ready = 0;
+    if (!WaitFor(STDOUT_FILENO, POLLOUT, -1, ready)) return {IoStatus::kFailed, errno};
   }
   return {IoStatus::kOk};
 }

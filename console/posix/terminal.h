@@ -2,8 +2,12 @@
 // The real keyboard and screen: standard input and output. On a terminal keyboard it sets the
 // program's mode (no echo, no line buffering, signal keys kept) and restores the user's
 // settings on every way out: destruction, exit(), stop signals, and around Ctrl-Z.
+//
+// One per process: the terminal's settings and the signal handlers belong to the process, and
+// the handlers that restore the settings reach them through the file's own state.
 
 #include "console/console_device.h"
+#include "console/posix/stop_signals.h"
 
 class PosixTerminal final : public ConsoleDevice {
  public:
@@ -17,13 +21,20 @@ class PosixTerminal final : public ConsoleDevice {
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return smart_; }
 
+  // Gives the keyboard back in the user's settings now, for good.
+  void restoreUserSettings();
+
  private:
+  // Which standard descriptors were closed at start; closed ones are then filled with
+  // /dev/null, before anything else is opened, so that nothing else can take their numbers.
+  struct StandardDescriptors {
+    StandardDescriptors();
+    bool inputClosed = false;
+    bool outputClosed = false;
+  };
+
+  StandardDescriptors standard_;  // first: the signals' wake pipe must not take 0, 1 or 2
+  StopSignals signals_;
   bool interactive_ = false;
   bool smart_ = false;
-  bool inputClosed_ = false;   // standard input was not open at start
-  bool outputClosed_ = false;  // standard output was not open at start
 };
-
-// The stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that has come, or 0. Blocking writes
-// elsewhere (the printer) check it to give up instead of waiting on.
-int PendingStopSignal();

@@ -50,6 +50,7 @@ Dialogue RunWith(std::string_view keys, const CharacterRecord& before = {}) {
   device.type(keys);
   Console console(device);
   RunEntryDialogue(dialogue.record, console);
+  console.flush();
   dialogue.screen = device.output();
   dialogue.unread = device.unread();
   return dialogue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/system_notes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -90,11 +91,27 @@ TEST(WelcomePages, PageTwoHasTwoEmptyLinesFourteenNotesAndItsClosingLine) {
   // What the notes must say, and what they must no longer say: the licence and its rights,
   // where a sheet goes, and where to read more, which is installed with the program.
   for (const char* words : {"Copyright (c) 2026 the Dicewright developers", "MIT licence",
-                            "use, copy, change and share", "no warranty", "/dev/lp0",
-                            "print spooler", "man 6 dicewright", "dicewright --help"}) {
+                            "use, copy, change and share", "no warranty"}) {
     EXPECT_NE(notes.find(words), std::string::npos) << words << " in:\n" << notes;
   }
+  // Where a sheet goes and where to read more, in this system's words, in their places.
+  EXPECT_EQ(lines[9], WherePrintedSheetsGo()[0]);
+  EXPECT_EQ(lines[10], WherePrintedSheetsGo()[1]);
+  EXPECT_EQ(lines[12], WhereToReadMore()[0]);
+  EXPECT_EQ(lines[13], WhereToReadMore()[1]);
+#if defined(_WIN32)
+  // The Windows package holds the README, as README.txt beside the program.
+  for (const char* words : {"LPT1", "print spooler", "README.txt", "dicewright --help"}) {
+    EXPECT_NE(notes.find(words), std::string::npos) << words << " in:\n" << notes;
+  }
+#else
+#if !defined(__EMSCRIPTEN__)
+  for (const char* words : {"/dev/lp0", "print spooler", "man 6 dicewright", "dicewright --help"}) {
+    EXPECT_NE(notes.find(words), std::string::npos) << words << " in:\n" << notes;
+  }
+#endif
   EXPECT_EQ(notes.find("README"), std::string::npos) << "the README is not installed";
+#endif
 }
 
 TEST(WelcomePages, EachPageWaitsForAKeyOnlyOnceItsClosingLineStands) {

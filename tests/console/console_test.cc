@@ -169,6 +169,7 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
     Console console(device);
     BoundedText<20> line;
     console.readLine(line);
+    console.flush();
     EXPECT_EQ(device.output(), row.shown + "\r\n");
   }
 }
@@ -179,6 +180,7 @@ TEST(ConsoleReadLine, EchoesTypingAndEndsTheLine) {
   Console console(device);
   BoundedText<20> line;
   console.readLine(line);
+  console.flush();
   EXPECT_EQ(device.output(), "Bx\b \bob\r\n");
   EXPECT_TRUE(console.screen().atLineStart());
 }
@@ -192,6 +194,7 @@ TEST(ConsoleReadLine, PipedInputIsNotEchoedButKeepsTheLayout) {
   EXPECT_EQ(line, "Bob");
   console.readLine(line);
   EXPECT_EQ(line, "Al") << "CR LF is one line end";
+  console.flush();
   EXPECT_EQ(device.output(), "\r\n\r\n");
 }
 
@@ -259,6 +262,7 @@ TEST(ConsoleReadNumber, EmptyLinesOnlyMoveTheCursorDown) {
   device.type("\n  \n7\n");
   Console console(device);
   EXPECT_EQ(console.readNumber(), 7);
+  console.flush();
   EXPECT_EQ(device.output(), "\r\n  \r\n7\r\n");
   EXPECT_EQ(FailureCode([&] { console.readNumber(); }), kExitInputEnded)
       << "end of input never makes the read spin";
@@ -336,15 +340,34 @@ TEST(ConsoleScreen, ClearsOnlyASmartScreenAndFailsOnWriteErrors) {
   FakeConsoleDevice smart;
   Console onSmart(smart);
   onSmart.clearScreen();
+  onSmart.flush();
   EXPECT_EQ(smart.output(), FakeConsoleDevice::kClear);
 
   FakeConsoleDevice plain(/*interactive=*/false, /*smart=*/false);
   Console onPlain(plain);
   onPlain.clearScreen();
+  onPlain.flush();
   EXPECT_EQ(plain.output(), "") << "no escape sequences where the screen is not a terminal";
 
   plain.failWrites(EPIPE);
-  EXPECT_EQ(FailureCode([&] { onPlain.screen().writeText("x"); }), kExitOutputFailed);
+  EXPECT_EQ(FailureCode([&] {
+              onPlain.screen().writeText("x");
+              onPlain.flush();
+            }),
+            kExitOutputFailed);
+  // The loss may show only when the screen is handed on before a read.
+  FakeConsoleDevice lost;
+  lost.type("Bob\n");
+  Console onLost(lost);
+  lost.failWrites(EIO);
+  EXPECT_EQ(FailureCode([&] { onLost.screen().writeText("How will you name your character : "); }),
+            -1)
+      << "gathered, not yet written";
+  EXPECT_EQ(FailureCode([&] {
+              BoundedText<20> name;
+              onLost.readLine(name);
+            }),
+            kExitOutputFailed);
 }
 
 TEST(ConsoleFailureMessage, StatesTheCode) {

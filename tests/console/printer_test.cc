@@ -2,19 +2,46 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "console/posix/stop_signals.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-class PrinterDevice : public ::testing::Test {
+// A sheet of the given lines, each ended by CR LF.
+class Lines final : public SheetWriter {
+ public:
+  Lines(std::initializer_list<std::string_view> lines) : lines_(lines) {}
+  void writeSheet(TextChannel& printer) const override {
+    for (std::string_view line : lines_) {
+      if (!printer.writeText(line) || !printer.endLine()) return;
+    }
+  }
+
+ private:
+  std::vector<std::string_view> lines_;
+};
+
+std::string PrintLines(Printer& printer, std::initializer_list<std::string_view> lines) {
+  return std::string(printer.print(Lines(lines)));
+}
+
+// A screen line as the printer words it: cut at 79 columns.
+std::string ScreenLine(const std::string& line) { return line.substr(0, 79); }
+
+class PrinterOnDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/dicewright-printer-test-XXXXXX";
@@ -32,53 +59,69 @@ class PrinterDevice : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PrinterDevice, WritesLinesWithCarriageReturnAndLineFeed) {
+TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) {
   std::ofstream(path_).close();
+  PrinterChannel printer(path_.c_str());
+  EXPECT_EQ(PrintLines(printer, {"  Name :  7", "x"}), "") << "success on the device is silent";
+  EXPECT_EQ(ReadFile(path_), "  Name :  7\r\nx\r\n");
+}
+
+TEST_F(PrinterOnDevice, AFileAtTheDevicePathIsAddedTo) {
+  std::ofstream(path_) << "the first run's sheet\r\nand a long tail that must stay\r\n";
   {
     PrinterChannel printer(path_.c_str());
-    ASSERT_FALSE(printer.failed());
-    printer.channel().writeText("Name :", 8);
-    printer.channel().writeNumber(7, 3);
-    printer.channel().endLine();
-    EXPECT_EQ(ReadFile(path_), "  Name :  7\r\n") << "each line reaches the device at once";
+    EXPECT_EQ(PrintLines(printer, {"second"}), "");
   }
-  EXPECT_EQ(ReadFile(path_), "  Name :  7\r\n") << "nothing added at close";
+  PrinterChannel again(path_.c_str());
+  EXPECT_EQ(PrintLines(again, {"third"}), "");
+  EXPECT_EQ(ReadFile(path_),
+            "the first run's sheet\r\nand a long tail that must stay\r\nsecond\r\nthird\r\n");
 }
 
-TEST_F(PrinterDevice, MissingDeviceFailsAtOnceAndIsNotCreated) {
+TEST_F(PrinterOnDevice, FailuresGiveTheDeviceLineAndTheNextSheetTriesAgain) {
   PrinterChannel printer(path_.c_str());
-  EXPECT_TRUE(printer.failed());
-  EXPECT_EQ(printer.lastError(), ENOENT);
-  EXPECT_FALSE(printer.channel().writeText("x"));
+  EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
+                                                   " not ready (No such file or directory)."));
   struct stat info {};
   EXPECT_NE(stat(path_.c_str(), &info), 0) << "the device path is never created";
-}
 
-TEST_F(PrinterDevice, ReopenFindsAPrinterThatAppearedLater) {
-  PrinterChannel printer(path_.c_str());
-  ASSERT_TRUE(printer.failed());
-  std::ofstream(path_).close();
-  printer.reopenIfFailed();
-  ASSERT_FALSE(printer.failed());
-  EXPECT_EQ(printer.lastError(), 0);
-  EXPECT_TRUE(printer.channel().writeText("ok"));
-  EXPECT_TRUE(printer.channel().endLine());
+  std::ofstream(path_).close();  // the printer is switched on
+  EXPECT_EQ(PrintLines(printer, {"ok"}), "");
   EXPECT_EQ(ReadFile(path_), "ok\r\n");
+
+  PrinterChannel full("/dev/full");  // opens; every write fails, like a printer out of paper
+  EXPECT_EQ(PrintLines(full, {"line"}),
+            "Printing failed: printer /dev/full not ready (No space left on device).");
 }
 
-TEST_F(PrinterDevice, FullDeviceFailsTheWriteWithItsReason) {
-  PrinterChannel printer("/dev/full");
-  ASSERT_FALSE(printer.failed()) << "opening works; writing fails, like a printer out of paper";
-  EXPECT_FALSE(printer.channel().writeText("line"));
-  EXPECT_TRUE(printer.failed());
-  EXPECT_EQ(printer.lastError(), ENOSPC);
-}
-
-TEST_F(PrinterDevice, FifoWithoutReaderDoesNotHangTheStart) {
+TEST_F(PrinterOnDevice, FifoWithoutReaderDoesNotHangTheStart) {
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
   PrinterChannel printer(path_.c_str());
-  EXPECT_TRUE(printer.failed());
-  EXPECT_EQ(printer.lastError(), ENXIO);
+  EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
+                                                   " not ready (No such device or address)."));
+}
+
+TEST(PrinterLines, EachPrintedLineIsOneWrite) {
+  // A packet socket keeps the bounds of every write, so each write can be seen.
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  DescriptorSink sink;
+  sink.bind(ends[1]);
+  TextChannel channel(sink);
+  channel.writeText("Name :", 8);
+  channel.writeNumber(7, 3);
+  channel.writeChar('x');
+  channel.endLine();
+  channel.writeText("last, without its end");
+  EXPECT_TRUE(channel.handOn());
+  close(ends[1]);
+  std::vector<std::string> writes;
+  char packet[512];
+  for (ssize_t got; (got = read(ends[0], packet, sizeof packet)) > 0;) {
+    writes.emplace_back(packet, static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  EXPECT_EQ(writes, (std::vector<std::string>{"  Name :  7x\r\n", "last, without its end"}));
 }
 
 namespace {
@@ -91,13 +134,16 @@ constexpr std::string_view kRecordingSpooler =
 
 constexpr const char* kMissingDevice = "/nonexistent/dicewright/lp0";
 
-void PrintLines(PrinterChannel& printer, std::initializer_list<std::string_view> lines) {
-  printer.beginSheet();
-  for (std::string_view line : lines) {
-    printer.channel().writeText(line);
-    printer.channel().endLine();
-  }
-  printer.endSheet();
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// The process whose number the stand-in left in the file, gone or not.
+bool ProcessGone(const std::string& pidFile) {
+  const int pid = std::atoi(ReadFile(pidFile).c_str());
+  return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -116,12 +162,9 @@ TEST(PrinterSpooler, OnlyAMachineWithoutTheDeviceUsesTheSpooler) {
     SCOPED_TRACE(row.device);
     PrinterChannel printer(row.device, "lp");
     EXPECT_EQ(printer.usesSpooler(), row.spooler);
-    EXPECT_FALSE(printer.failed()) << "nothing has been printed yet";
-    EXPECT_EQ(printer.target(), row.spooler ? "lp" : row.device);
   }
   PrinterChannel withoutSpooler(kMissingDevice);
   EXPECT_FALSE(withoutSpooler.usesSpooler());
-  EXPECT_TRUE(withoutSpooler.failed());
 }
 
 TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
@@ -129,11 +172,10 @@ TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
   PrinterChannel printer(kMissingDevice, "lp");
   ASSERT_TRUE(printer.usesSpooler());
 
-  PrintLines(printer, {"Name :           Bob", "  Strength :  18"});
-  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
+            "Sent to the print spooler.");
   EXPECT_EQ(ReadFile(lp.path("jobs")), "1\n") << "the job is complete when the sheet ends";
-  PrintLines(printer, {"Name :           Ann"});
-  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(PrintLines(printer, {"Name :           Ann"}), "Sent to the print spooler.");
 
   EXPECT_EQ(ReadFile(lp.path("jobs")), "2\n");
   EXPECT_EQ(ReadFile(lp.path("job1")), "Name :           Bob\r\n  Strength :  18\r\n");
@@ -141,6 +183,33 @@ TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
   // A fixed argument list: the job's title and nothing else, whatever the sheet says.
   EXPECT_EQ(ReadFile(lp.path("arguments1")), "-t\nDicewright\n");
   EXPECT_EQ(ReadFile(lp.path("arguments2")), "-t\nDicewright\n");
+}
+
+TEST(PrinterSpooler, AJobTakenShowsTheSpoolersFirstLineOfOutput) {
+  struct Case {
+    const char* body;
+    const char* line;
+  };
+  const std::string longAnswer(100, 'q');
+  const std::string longBody = "cat > /dev/null; echo " + longAnswer;
+  const std::string longLine = "Sent to the print spooler: " + longAnswer.substr(0, 79 - 27);
+  const Case cases[] = {
+      {"cat > /dev/null; echo 'request id is Q-12 (1 file(s))'; echo more",
+       "Sent to the print spooler: request id is Q-12 (1 file(s))."},
+      {"cat > /dev/null; echo 'request id is Q-13.  '",
+       "Sent to the print spooler: request id is Q-13."},
+      {"cat > /dev/null", "Sent to the print spooler."},
+      {"cat > /dev/null; printf '\\033[2J\\n'", "Sent to the print spooler: [2J."},
+      // Whatever it says on standard error is taken only when it refuses the job.
+      {"cat > /dev/null; echo 'lp: warning' >&2; exit 0", "Sent to the print spooler."},
+      {longBody.c_str(), longLine.c_str()},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.body);
+    StandInCommand lp("lp", row.body);
+    PrinterChannel printer(kMissingDevice, "lp");
+    EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}), row.line);
+  }
 }
 
 TEST(PrinterSpooler, AJobNotTakenFailsWithTheSpoolersFirstLine) {
@@ -153,29 +222,62 @@ TEST(PrinterSpooler, AJobNotTakenFailsWithTheSpoolersFirstLine) {
        "lp: Error - no default destination available"},
       {"cat > /dev/null; printf 'lp: Unable to connect\\nsecond line\\n' >&2; exit 2",
        "lp: Unable to connect"},
-      {"cat > /dev/null; exit 3", "lp exited with status 3"},
+      {"cat > /dev/null; echo 'request id is Q-1'; exit 3", "lp exited with status 3"},
       {"kill -9 $$", "lp was ended by signal 9"},
       // What another program says is shown without its control characters.
       {"printf 'lp: \\033[2Jbad\\007 news\\r\\n' >&2; exit 1", "lp: [2Jbad news"},
-      // Whatever it says is taken only when it refuses the job.
-      {"cat > /dev/null; echo 'lp: warning' >&2; exit 0", ""},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
     PrinterChannel printer(kMissingDevice, "lp");
-    PrintLines(printer, {"Name :           Bob", "  Strength :  18"});
-    EXPECT_EQ(printer.failed(), *row.reason != '\0');
-    EXPECT_EQ(printer.failureReason(), row.reason);
+    EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
+              std::string("Printing failed: print spooler: ") + row.reason + ".");
   }
 }
 
 TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
   PrinterChannel printer(kMissingDevice, "dicewright-no-such-spooler");
-  PrintLines(printer, {"Name :           Bob"});
-  EXPECT_TRUE(printer.failed());
-  EXPECT_EQ(printer.failureReason(),
-            "cannot run dicewright-no-such-spooler: No such file or directory");
+  EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}),
+            ScreenLine("Printing failed: print spooler: cannot run dicewright-no-such-spooler: No "
+                       "such file or directory."));
+}
+
+TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
+  // A command of this name stands in the current folder only; the system's default path
+  // has none, so nothing may run.
+  char pattern[] = "/tmp/dicewright-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string script = folder + "/dicewright-test-spooler";
+  std::ofstream(script) << "#!/bin/sh\n: > '" << folder << "/ran'\ncat > /dev/null\n";
+  chmod(script.c_str(), 0755);
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const char* pathNow = std::getenv("PATH");
+  const std::string savedPath = pathNow != nullptr ? pathNow : "/usr/bin:/bin";
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+
+  for (const bool unset : {false, true}) {
+    SCOPED_TRACE(unset ? "PATH unset" : "PATH empty");
+    if (unset) {
+      unsetenv("PATH");
+    } else {
+      setenv("PATH", "", 1);
+    }
+    PrinterChannel printer(kMissingDevice, "dicewright-test-spooler");
+    EXPECT_EQ(PrintLines(printer, {"x"}),
+              ScreenLine("Printing failed: print spooler: cannot run dicewright-test-spooler: No "
+                         "such file or directory."));
+    struct stat ran {};
+    EXPECT_NE(stat((folder + "/ran").c_str(), &ran), 0) << "the current folder's command ran";
+  }
+
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_EQ(chdir(saved), 0);
+  std::remove((folder + "/ran").c_str());
+  std::remove(script.c_str());
+  rmdir(folder.c_str());
 }
 
 TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
@@ -184,23 +286,34 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
   StandInCommand lp("lp",
                     "exec 0<&-\n"
                     ": > \"$here/closed\"\n"
+                    "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n"
                     "echo 'lp: gone' >&2; exit 1");
+  // The sheet is written only once the input is closed.
+  class AfterClose final : public SheetWriter {
+   public:
+    explicit AfterClose(const StandInCommand& lp) : lp_(lp) {}
+    void writeSheet(TextChannel& printer) const override {
+      struct stat closed {};
+      for (int waits = 0; waits < 1000 && stat(lp_.path("closed").c_str(), &closed) != 0; ++waits) {
+        usleep(10'000);
+      }
+      written_ = printer.writeText("Name :") && printer.endLine();
+      std::ofstream(lp_.path("go")).close();
+    }
+    mutable bool written_ = true;
+
+   private:
+    const StandInCommand& lp_;
+  };
   PrinterChannel printer(kMissingDevice, "lp");
-  printer.beginSheet();
-  struct stat closed {};
-  for (int waits = 0; waits < 1000 && stat(lp.path("closed").c_str(), &closed) != 0; ++waits) {
-    usleep(10'000);
-  }
-  EXPECT_FALSE(printer.channel().writeText("Name :"));
-  EXPECT_EQ(printer.lastError(), EPIPE);
-  printer.endSheet();
-  EXPECT_TRUE(printer.failed());
-  EXPECT_EQ(printer.failureReason(), "lp: gone") << "the spooler's reason comes first";
+  AfterClose sheet(lp);
+  EXPECT_EQ(printer.print(sheet), "Printing failed: print spooler: lp: gone.")
+      << "the spooler's reason comes first";
+  EXPECT_FALSE(sheet.written_);
 
   // The next sheet is a new job, which may succeed.
   StandInCommand working("lp", kRecordingSpooler);
-  PrintLines(printer, {"again"});
-  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
   EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
 }
 
@@ -227,11 +340,11 @@ TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
   sigprocmask(SIG_BLOCK, &user1, &savedMask);
 
   PrinterChannel printer(kMissingDevice, "lp");
-  PrintLines(printer, {"Name :"});
+  const std::string line = PrintLines(printer, {"Name :"});
 
   sigprocmask(SIG_SETMASK, &savedMask, nullptr);
   sigaction(SIGPIPE, &savedPipe, nullptr);
-  EXPECT_FALSE(printer.failed()) << printer.failureReason();
+  EXPECT_EQ(line.rfind("Sent to the print spooler", 0), 0u) << line;
   const std::string signals = ReadFile(lp.path("signals"));
   ASSERT_FALSE(signals.empty());
   // Masks in hexadecimal, bit n-1 for signal n: SIGPIPE (13) is 0x1000, SIGUSR1 (10) 0x200.
@@ -241,4 +354,103 @@ TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
   };
   EXPECT_EQ(mask("SigIgn:") & (1ull << (SIGPIPE - 1)), 0u) << signals;
   EXPECT_EQ(mask("SigBlk:"), 0u) << signals;
+}
+
+TEST(PrinterSpooler, TheWaitEndsWithTheSpoolersExitNotWithItsOutput) {
+  // What it leaves behind keeps its standard output and error open for half a minute.
+  StandInCommand lp("lp",
+                    "cat > /dev/null\n"
+                    "sleep 30 &\n"
+                    "echo $! > \"$here/pid\"\n"
+                    "echo 'request id is Q-7'");
+  PrinterChannel printer(kMissingDevice, "lp");
+  const auto start = SteadyClock::now();
+  EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler: request id is Q-7.");
+  EXPECT_LT(SecondsSince(start), 20.0) << "waited for what the spooler started";
+  const int pid = std::atoi(ReadFile(lp.path("pid")).c_str());
+  if (pid > 0) kill(pid, SIGKILL);
+}
+
+TEST(PrinterSpooler, ASpoolerThatNeverAnswersIsWithdrawn) {
+  // It reads nothing and never ends, even when asked to.
+  StandInCommand lp("lp", "trap '' TERM; echo $$ > \"$here/pid\"; exec sleep 1000");
+  PrinterChannel printer(kMissingDevice, "lp", 300);
+  EXPECT_EQ(PrintLines(printer, {"Name :"}),
+            "Printing failed: print spooler: lp did not finish within 300 ms.");
+  EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
+}
+
+TEST(PrinterSpooler, AStopSignalWhileWaitingWithdrawsTheJob) {
+  // The stand-in closes its standard error, ignores the stop signals and waits for ever;
+  // before that it sends the signal to this program (by number: never to whoever inherits it).
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    const StopSignals stopSignals;
+    StandInCommand lp("lp",
+                      "exec 2>&-; trap '' TERM INT HUP QUIT; echo $$ > \"$here/pid\"\n"
+                      "cat > /dev/null; kill -" +
+                          std::to_string(signal) + " " + std::to_string(getpid()) +
+                          "; exec sleep 1000");
+    PrinterChannel printer(kMissingDevice, "lp");
+    const auto start = SteadyClock::now();
+    EXPECT_EQ(PrintLines(printer, {"Name :"}),
+              "Printing failed: print spooler: Interrupted system call.");
+    EXPECT_LT(SecondsSince(start), 5.0);
+    EXPECT_EQ(PendingStopSignal(), signal);
+    EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
+  }
+}
+
+TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
+  StandInCommand lp("lp", "cat > /dev/null; exit 1");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved {};
+  sigaction(SIGCHLD, &ignore, &saved);
+  {
+    // Ignored SIGCHLD: the system reaps the child itself and the wait for it fails.
+    PrinterChannel printer(kMissingDevice, "lp");
+    EXPECT_EQ(PrintLines(printer, {"Name :"}),
+              "Printing failed: print spooler: cannot wait for lp: No child processes.");
+  }
+  {
+    // The program's signal set-up gives SIGCHLD its default: the exit status is seen.
+    const StopSignals stopSignals;
+    PrinterChannel printer(kMissingDevice, "lp");
+    EXPECT_EQ(PrintLines(printer, {"Name :"}),
+              "Printing failed: print spooler: lp exited with status 1.");
+  }
+  struct sigaction after {};
+  sigaction(SIGCHLD, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN) << "put back as it was found";
+  sigaction(SIGCHLD, &saved, nullptr);
+}
+
+TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
+  // Every descriptor up to a low limit is taken: the device cannot be opened, for a reason
+  // that says nothing about whether the machine has one.
+  StandInCommand lp("lp", kRecordingSpooler);  // made first: it needs descriptors
+  // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
+  // object: one print beforehand does that while descriptors are still free.
+  PrinterChannel warmUp("/dev/null");
+  ASSERT_EQ(PrintLines(warmUp, {"x"}), "");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> taken;
+  for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
+
+  PrinterChannel printer(kMissingDevice, "lp");
+  EXPECT_FALSE(printer.usesSpooler());
+  const std::string line = PrintLines(printer, {"x"});
+
+  for (const int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(line, ScreenLine(std::string("Printing failed: printer ") + kMissingDevice +
+                             " not ready (Too many open files)."));
+  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
+  EXPECT_TRUE(printer.usesSpooler());
+  EXPECT_EQ(ReadFile(lp.path("job1")), "again\r\n");
 }

@@ -3,8 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
+
+namespace {
+
+// Keeps every write apart.
+struct CountingSink final : ByteSink {
+  bool write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    return true;
+  }
+  std::vector<std::string> writes;
+};
+
+}  // namespace
 
 TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
   struct Case {
@@ -43,6 +58,7 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
     RecordingSink sink;
     TextChannel channel(sink);
     row.write(channel);
+    channel.handOn();
     if (row.expected == nullptr) {
       EXPECT_EQ(sink.bytes(), std::string(199, ' ') + "x");
     } else {
@@ -51,28 +67,64 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
   }
 }
 
-TEST(TextChannel, FailureSticksUntilReset) {
+TEST(TextChannel, FailureShowsAtTheHandOnAndSticksUntilReset) {
   RecordingSink sink;
   TextChannel channel(sink);
-  sink.failAfter(2);
+  sink.failAfter(1);
   EXPECT_TRUE(channel.writeText("one"));
   EXPECT_TRUE(channel.endLine());
-  EXPECT_FALSE(channel.failed());
-  EXPECT_FALSE(channel.writeText("two"));
+  EXPECT_TRUE(channel.writeText("two")) << "gathered: nothing has failed yet";
+  EXPECT_FALSE(channel.endLine()) << "the line's hand-on fails";
   EXPECT_TRUE(channel.failed());
   sink.failAfter(-1);
   EXPECT_FALSE(channel.writeNumber(3)) << "a failed channel writes nothing more";
   channel.resetFailure();
   EXPECT_TRUE(channel.writeNumber(3));
+  EXPECT_TRUE(channel.handOn());
   EXPECT_EQ(sink.bytes(), "one\r\n3");
 }
 
-TEST(TextChannel, EachWriteIsHandedOnAtOnce) {
-  RecordingSink sink;
-  TextChannel channel(sink);
-  channel.writeText("Name :", 8);
-  EXPECT_EQ(sink.bytes(), "  Name :") << "no waiting for a line end";
-  EXPECT_FALSE(channel.atLineStart());
-  channel.endLine();
-  EXPECT_TRUE(channel.atLineStart());
+TEST(TextChannel, ALineIsOneWriteAndAScreenIsHandedOnWhenAsked) {
+  struct Case {
+    TextChannel::HandOn handOn;
+    std::vector<std::string> writesAfterTwoLines;
+  };
+  const Case cases[] = {
+      {TextChannel::HandOn::kEachLine, {"  Name :  7\r\n", "#\r\n"}},
+      {TextChannel::HandOn::kWhenAsked, {}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.handOn == TextChannel::HandOn::kEachLine ? "each line" : "when asked");
+    CountingSink sink;
+    TextChannel channel(sink, row.handOn);
+    channel.writeText("Name :", 8);
+    channel.writeNumber(7, 3);
+    EXPECT_FALSE(channel.atLineStart());
+    channel.endLine();
+    EXPECT_TRUE(channel.atLineStart());
+    channel.writeChar('#');
+    channel.endLine();
+    EXPECT_EQ(sink.writes, row.writesAfterTwoLines);
+    channel.writeControl("\x1b[H");
+    EXPECT_TRUE(channel.atLineStart()) << "a control sequence takes no column";
+    channel.writeText("Is this OK");
+    EXPECT_TRUE(channel.handOn());
+    EXPECT_EQ(sink.writes.back(), row.handOn == TextChannel::HandOn::kEachLine
+                                      ? "\x1b[HIs this OK"
+                                      : "  Name :  7\r\n#\r\n\x1b[HIs this OK");
+  }
+}
+
+TEST(TextChannel, AFullBufferIsHandedOnAndLongTextsPassWhole) {
+  CountingSink sink;
+  TextChannel channel(sink, TextChannel::HandOn::kWhenAsked);
+  const std::string block(3000, 'a');
+  channel.writeText(block);
+  channel.writeText(block);  // does not fit behind the first
+  ASSERT_EQ(sink.writes.size(), 1u);
+  EXPECT_EQ(sink.writes[0], block);
+  const std::string huge(10000, 'b');
+  channel.writeText(huge);
+  channel.handOn();
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{block, block, huge}));
 }

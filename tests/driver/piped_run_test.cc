@@ -3,11 +3,13 @@
 // console-failure code instead of a crash or an endless loop.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "console/exit_code.h"
 #include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -56,4 +58,41 @@ TEST(PipedRun, LostOutputEndsWithTheScreenFailureCode) {
         << outcome.errors;
     EXPECT_NE(outcome.errors.find(row.reason), std::string::npos) << outcome.errors;
   }
+}
+
+namespace {
+
+// Bob, a Human Paladin, accepted and printed; then the end. The machine must have no
+// /dev/lp0, so that the program prints through the spooler: the stand-in `lp` first on PATH.
+constexpr const char* kPrintedPaladin = "xxBob\nm\n7\n4\ny\ny\nn\n";
+
+bool MachineHasLpt1() {
+  struct stat lp0 {};
+  return stat("/dev/lp0", &lp0) == 0;
+}
+
+}  // namespace
+
+TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
+  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  StandInCommand lp("lp", "cat > /dev/null; echo 'request id is Q-12 (1 file(s))'");
+  const ChildOutcome outcome = RunPiped(kPrintedPaladin, ChildOutput::kCaptured);
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_NE(outcome.output.find("Print this (Y/y/N/n)\r\n"
+                                "Sent to the print spooler: request id is Q-12 (1 file(s)).\r\n"
+                                "Another Character (Y/y/N/n)"),
+            std::string::npos)
+      << outcome.output;
+}
+
+TEST(PipedRun, StartedWithChildSignalsIgnoredAFailedJobIsStillAFailure) {
+  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  StandInCommand lp("lp", "cat > /dev/null; exit 1");
+  // bash ignores SIGCHLD and becomes the program, which inherits that (dash would not pass it).
+  const ChildOutcome outcome =
+      RunChild({"bash", "-c", "trap '' CHLD; exec \"$0\"", DICEWRIGHT_BINARY}, kPrintedPaladin);
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_NE(outcome.output.find("Printing failed: print spooler: lp exited with status 1.\r\n"),
+            std::string::npos)
+      << outcome.output;
 }

@@ -69,6 +69,22 @@ std::string Keys(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
+TEST_F(ScriptedRun, EachRerolledSheetReachesTheScreenInOneWrite) {
+  // Piped keys, so that nothing is echoed: between two answers the program writes only the
+  // line end, the cleared screen, the sheet and the question.
+  int writes[2] = {};
+  const int rejections[2] = {0, 10};
+  for (int i = 0; i < 2; ++i) {
+    device_ = FakeConsoleDevice(/*interactive=*/false);
+    std::string keys = Keys({kWelcomeKeys, kHumanFighter});
+    for (int n = 0; n < rejections[i]; ++n) keys += "n\n";
+    ASSERT_EQ(run(keys + "y\nn\nn\n"), kExitSuccess);
+    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), rejections[i] + 1u);
+    writes[i] = device_.writes();
+  }
+  EXPECT_EQ(writes[1] - writes[0], rejections[1]);
+}
+
 TEST_F(ScriptedRun, OnlyYOrYAcceptsTheCharacter) {
   struct Case {
     const char* answer;

@@ -67,6 +67,7 @@ TEST_F(TerminalSession, CtrlCRestoresTheTerminal) {
   ASSERT_TRUE(session_.waitFor("Bo")) << "typed, and echoed, before the interruption";
   session_.send("\x03");
   EXPECT_EQ(session_.waitForExit(), kExitSignalBase + SIGINT);
+  EXPECT_EQ(session_.exitSignal(), SIGINT) << "a shell loop around it must see the Ctrl-C";
   EXPECT_TRUE(SameTerminalSettings(session_.settings(), before_));
   // The line typed so far stays as it stood, and the report of the signal follows on a line
   // of its own: the screen's last two lines (the terminal turns each line end the program
@@ -130,8 +131,10 @@ TEST(TerminalEndings, CtrlDAtEveryKindOfReadEndsWithTheInputCode) {
   }
 }
 
-TEST(TerminalEndings, StopSignalsWhileWaitingRestoreTheTerminal) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+TEST(TerminalEndings, SignalsThatEndTheRunRestoreTheTerminalAndEndItBySignal) {
+  // Every signal here ends a process by default; the run ends by it too, after its message.
+  const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
   const ReadCase reads[] = {{"key", Read::kKey}, {"line", Read::kName}};
   for (const ReadCase& read : reads) {
     for (int number : signals) {
@@ -142,8 +145,38 @@ TEST(TerminalEndings, StopSignalsWhileWaitingRestoreTheTerminal) {
       ASSERT_TRUE(ReachRead(session, read.read));
       session.signal(number);
       EXPECT_EQ(session.waitForExit(), kExitSignalBase + number);
+      EXPECT_EQ(session.exitSignal(), number);
       EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+      EXPECT_NE(session.screen().find("dicewright: stopped by signal " + std::to_string(number)),
+                std::string::npos);
     }
+  }
+}
+
+TEST(TerminalEndings, SignalsIgnoredAtTheStartStayIgnored) {
+  struct Case {
+    const char* note;
+    std::initializer_list<int> ignored;
+    int sent;
+  };
+  const Case cases[] = {
+      {"started by nohup", {SIGHUP}, SIGHUP},
+      {"a background job of a shell without job control", {SIGINT, SIGQUIT}, SIGINT},
+      {"the same, Ctrl-\\", {SIGINT, SIGQUIT}, SIGQUIT},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    PtySession session;
+    if (!session.start(DICEWRIGHT_BINARY, row.ignored)) GTEST_SKIP() << "no pseudo-terminal";
+    const termios before = session.initialSettings();
+    ASSERT_TRUE(ReachRead(session, Read::kName));
+    session.signal(row.sent);
+    EXPECT_EQ(session.waitForExit(300), -1) << "the run goes on";
+    session.send("Bob\rm\r7\r3\r");
+    ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+    session.send("y\rn\rn\r");
+    EXPECT_EQ(session.waitForExit(), kExitSuccess);
+    EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
   }
 }
 

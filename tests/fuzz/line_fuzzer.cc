@@ -157,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       BoundedText<20> line;
       console.readLine(line);
+      console.flush();  // the echo's line end waits for the next read otherwise
       CheckLine(line.view(), device.output(), interactive);
     }
   } catch (const ConsoleFailure& failure) {

@@ -218,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int exitCode = kExitSuccess;
   try {
     RunDicewright(console, printer, random);
+    console.flush();
   } catch (const ConsoleFailure& failure) {
     exitCode = failure.exitCode();
   }

@@ -482,6 +482,7 @@ TEST(PrintedSheet, ValuesEqualTheScreenSheetsForTheSameRoll) {
       FakeConsoleDevice device;
       Console console(device);
       ShowCharacterSheet(record, console, random);
+      console.flush();
       const std::vector<std::string> screen = SplitLines(AfterLastClear(device.output()));
       const std::vector<std::string> paper = PrintedLines(record);
       ASSERT_GE(screen.size(), 14u);

@@ -49,6 +49,7 @@ Lines ShowSheet(CharacterRecord& record, const std::vector<int>& draws = {}) {
   Console console(device);
   ScriptedRandom random(draws);
   ShowCharacterSheet(record, console, random);
+  console.flush();
   EXPECT_EQ(random.remaining(), 0u) << "scripted draws left over";
   return SplitLines(AfterLastClear(device.output()));
 }
@@ -162,6 +163,7 @@ TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
   Console console(device);
   ScriptedRandom random({});
   ShowCharacterSheet(record, console, random);
+  console.flush();
 
   const std::string& screen = device.output();
   EXPECT_EQ(screen.rfind(FakeConsoleDevice::kClear, 0), 0u) << "the sheet starts on a clear screen";

@@ -152,6 +152,7 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
   Console console(device);
   ScriptedRandom random({});
   ShowCharacterSheet(record, console, random);
+  console.flush();
   EXPECT_EQ(AfterLastClear(device.output()),
             JoinLines({
                 "Thank you for waiting.  Your character is finished :",

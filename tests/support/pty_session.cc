@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -33,10 +34,11 @@ PtySession::~PtySession() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
+  if (statusPipe_ >= 0) close(statusPipe_);
 }
 
 bool PtySession::start(const char* program, const std::vector<const char*>& arguments,
-                       bool foreground) {
+                       bool foreground, std::initializer_list<int> ignoredSignals) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -57,8 +59,11 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
     close(pidPipe[0]);
     const int terminal = dup(slave_);
     if (login_tty(terminal) != 0) _exit(126);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT and SIGXCPU would leave a core file behind
     const pid_t job = fork();
     if (job == 0) {
+      close(pidPipe[1]);
       setpgid(0, 0);
       if (foreground) {
         ::signal(SIGTTOU, SIG_IGN);
@@ -66,20 +71,21 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
         ::signal(SIGTTOU, SIG_DFL);
       }
       setenv("TERM", "xterm", 1);
+      for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
       execv(program, argv.data());
       _exit(127);
     }
     setpgid(job, job);
     (void)!write(pidPipe[1], &job, sizeof job);
-    close(pidPipe[1]);
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
     }
+    (void)!write(pidPipe[1], &status, sizeof status);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   close(pidPipe[1]);
   if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
-  close(pidPipe[0]);
+  statusPipe_ = pidPipe[0];
   return program_ > 0;
 }
 
@@ -129,6 +135,10 @@ int PtySession::waitForExit(int timeoutMs) {
     if (done == child_) {
       child_ = -1;
       drain(0);
+      int programStatus = 0;
+      if (read(statusPipe_, &programStatus, sizeof programStatus) == sizeof programStatus) {
+        exitSignal_ = WIFSIGNALED(programStatus) ? WTERMSIG(programStatus) : 0;
+      }
       if (WIFEXITED(status)) return WEXITSTATUS(status);
       if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
       return -1;

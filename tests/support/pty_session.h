@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,14 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   // Starts program with TERM=xterm as the foreground job of a new pseudo-terminal (or as a
-  // background job, which the system stops when it changes the terminal's settings); false if
-  // none can be had.
+  // background job, which the system stops when it changes the terminal's settings), with the
+  // given signals ignored as a shell would leave them (nohup, a background job) and no core
+  // dumps; false if none can be had.
   bool start(const char* program, const std::vector<const char*>& arguments = {},
-             bool foreground = true);
+             bool foreground = true, std::initializer_list<int> ignoredSignals = {});
+  bool start(const char* program, std::initializer_list<int> ignoredSignals) {
+    return start(program, {}, true, ignoredSignals);
+  }
 
   // The terminal's settings as the program's side sees them.
   termios settings() const;
@@ -36,6 +41,8 @@ class PtySession {
   bool waitUntilStopped(int timeoutMs = 5000);
   // The exit status, 128 + n when killed by signal n, or -1 if it has not ended in time.
   int waitForExit(int timeoutMs = 5000);
+  // After waitForExit: the signal that ended the program, or 0 when it exited by itself.
+  int exitSignal() const { return exitSignal_; }
   const std::string& screen() const { return screen_; }
 
  private:
@@ -43,8 +50,10 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  pid_t child_ = -1;    // the stand-in shell that leads the terminal's session
-  pid_t program_ = -1;  // the program, the terminal's foreground job
+  pid_t child_ = -1;     // the stand-in shell that leads the terminal's session
+  pid_t program_ = -1;   // the program, the terminal's foreground job
+  int statusPipe_ = -1;  // the stand-in shell passes on how the program ended
+  int exitSignal_ = 0;
   termios initial_{};
   std::string screen_;
   std::size_t matched_ = 0;  // waitFor looks only past this point

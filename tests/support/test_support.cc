@@ -11,12 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "console/posix/character_type.h"
 
 namespace {
 // The program takes a UTF-8 character type at start-up, and line editing counts columns by
-// it; every test binary does the same before its first test. (Windows counts by a table.)
+// it; every test binary does the same before its first test. (Windows and the browser count
+// without a locale.)
 const bool kUtf8CharacterType = (UseUtf8CharacterType(), true);
 }  // namespace
 #endif
@@ -56,6 +57,7 @@ IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
 }
 
 IoResult FakeConsoleDevice::write(std::string_view bytes) {
+  ++writes_;
   if (writeError_ != 0) return {IoStatus::kFailed, writeError_};
   output_.append(bytes);
   return {IoStatus::kOk};

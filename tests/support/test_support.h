@@ -34,6 +34,8 @@ class FakeConsoleDevice final : public ConsoleDevice {
   bool isSmart() const override { return smart_; }
 
   const std::string& output() const { return output_; }
+  // How many writes the screen has had.
+  int writes() const { return writes_; }
   // Keyboard bytes not read yet.
   std::size_t unread() const;
   void clearOutput() { output_.clear(); }
@@ -48,6 +50,7 @@ class FakeConsoleDevice final : public ConsoleDevice {
   std::size_t byteIndex_ = 0;
   std::string output_;
   int writeError_ = 0;
+  int writes_ = 0;
   bool interactive_;
   bool smart_;
 };

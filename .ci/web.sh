@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# CI, the browser build: installs emscripten, Chromium and pdftotext, builds the page with its
+# tests (npm ci fetches xterm.js and puppeteer-core as the lock file pins them), runs clang-tidy
+# on the browser's console code, the WebAssembly unit tests under node and the page's tests in
+# headless Chromium, and measures the page against its goals. Called by .ci/run; runs as root on a possibly new machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(emscripten chromium poppler-utils)
+command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+emcmake cmake -B build-web -DDICEWRIGHT_WEB_TESTS=ON
+cmake --build build-web --parallel "$jobs"
+# The browser's console code, which the native checks leave out, with the same checks as
+# emscripten compiles it.
+web_sources=$(git ls-files 'console/web/*.cc')
+# shellcheck disable=SC2086
+clang-tidy -p build-web --quiet --extra-arg=--target=wasm32-unknown-emscripten \
+  --extra-arg=--sysroot="$(em-config CACHE)/sysroot" $web_sources
+ctest --test-dir build-web --output-on-failure --parallel "$jobs"
+cmake --build build-web --target bench

@@ -1,0 +1,157 @@
+#include "console/posix/stop_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <iterator>
+
+namespace {
+
+// Signals whose default action ends the process, besides the real-time ones. Left out: the
+// program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), which
+// must end it where they happen, and SIGPIPE, which is ignored.
+constexpr int kEndingSignals[] = {
+    SIGINT,
+    SIGTERM,
+    SIGHUP,
+    SIGQUIT,
+    SIGUSR1,
+    SIGUSR2,
+    SIGALRM,
+    SIGVTALRM,
+    SIGPROF,
+    SIGXCPU,
+    SIGXFSZ,
+#if defined(__linux__)
+    // Only where their default action ends the process: elsewhere SIGIO is ignored.
+    SIGIO,
+    SIGPWR,
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#endif
+};
+
+// Signal numbers run from 1 to below this; generous where NSIG is not defined.
+#if defined(NSIG)
+constexpr int kSignalLimit = NSIG;
+#else
+constexpr int kSignalLimit = 128;
+#endif
+
+// State shared with the handler: plain data, set up before the handler exists.
+volatile std::sig_atomic_t gStopSignal = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+bool gInstalled = false;
+
+struct Saved {
+  struct sigaction action;
+  bool changed;
+};
+Saved gSaved[kSignalLimit];
+
+extern "C" void OnStopSignal(int signal) {
+  const int savedErrno = errno;
+  if (gStopSignal == 0) gStopSignal = signal;
+  const char wake = 1;
+  (void)!::write(gWakeWrite, &wake, 1);  // a full pipe already wakes the poll
+  errno = savedErrno;
+}
+
+void Set(int signal, void (*handler)(int)) {
+  if (signal <= 0 || signal >= kSignalLimit) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read or write must return to see the stop
+  gSaved[signal].changed = sigaction(signal, &action, &gSaved[signal].action) == 0;
+}
+
+// A stop signal is caught unless it was ignored when the run began.
+void Catch(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) return;
+  Set(signal, OnStopSignal);
+}
+
+bool MakeWakePipe() {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  for (const int fd : ends) {
+    (void)fcntl(fd, F_SETFD, FD_CLOEXEC);
+    (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  gWakeRead = ends[0];
+  gWakeWrite = ends[1];
+  return true;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  assert(!gInstalled && "signal handlers belong to the process: one StopSignals at a time");
+  gInstalled = true;
+  gStopSignal = 0;
+  (void)MakeWakePipe();  // without it a stop is still seen, at the next return from a wait
+  for (const int signal : kEndingSignals) Catch(signal);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
+#endif
+  Set(SIGPIPE, SIG_IGN);
+  Set(SIGCHLD, SIG_DFL);
+}
+
+StopSignals::~StopSignals() {
+  for (int signal = 1; signal < kSignalLimit; ++signal) {
+    if (gSaved[signal].changed) sigaction(signal, &gSaved[signal].action, nullptr);
+    gSaved[signal].changed = false;
+  }
+  if (gWakeRead >= 0) close(gWakeRead);
+  if (gWakeWrite >= 0) close(gWakeWrite);
+  gWakeRead = gWakeWrite = -1;
+  gInstalled = false;
+}
+
+int PendingStopSignal() { return gStopSignal; }
+
+int StopSignalWakeDescriptor() { return gWakeRead; }
+
+void EndBySignal(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+BrokenPipeGuard::BrokenPipeGuard() {
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &brokenPipe, &saved_);
+  wasBlocked_ = sigismember(&saved_, SIGPIPE) == 1;
+}
+
+BrokenPipeGuard::~BrokenPipeGuard() {
+  if (!wasBlocked_) {
+    // The signal a failed write raised is taken here, so it cannot end the program later.
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+      sigset_t brokenPipe;
+      sigemptyset(&brokenPipe);
+      sigaddset(&brokenPipe, SIGPIPE);
+      int taken = 0;
+      (void)sigwait(&brokenPipe, &taken);
+    }
+  }
+  sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}

@@ -1,0 +1,263 @@
+// The page in headless Chromium, with real key events typed into its terminal: a whole run
+// against the native program for the same time of day and keys, printing, Ctrl-D and the next
+// run, and the keys that send escape sequences. Run by ctest (node --test), which names the
+// page, the native program, the browser and pdftotext in the environment.
+'use strict';
+const assert = require('node:assert/strict');
+const {after, before, test} = require('node:test');
+const {spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const env = (name) => {
+  assert.ok(process.env[name], `${name} is not set`);
+  return process.env[name];
+};
+const pageUrl = pathToFileURL(env('DICEWRIGHT_PAGE')).href;
+const nativeReplay = env('DICEWRIGHT_NATIVE_REPLAY');
+const pdftotext = env('DICEWRIGHT_PDFTOTEXT');
+
+let browser;
+let scratch;  // a folder of this test's own, removed at the end
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'dicewright-page-test-'));
+  browser = await puppeteer.launch({
+    executablePath: env('DICEWRIGHT_CHROMIUM'),
+    headless: true,
+    // Chromium's sandbox refuses to run as root.
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (scratch) fs.rmSync(scratch, {recursive: true, force: true});
+});
+
+// Before the page's own scripts: window.print only counts and keeps what the print block
+// held (a real dialog would leave headless Chromium printing for good), the terminal's bytes
+// are recorded, and, when asked, the clock stands at a fixed time of day.
+function instrument(clock) {
+  window.printed = [];
+  window.print = () => window.printed.push(document.getElementById('print-sheet').textContent);
+  window.screenBytes = [];
+  let pageObject;
+  Object.defineProperty(window, 'dicewrightPage', {
+    get: () => pageObject,
+    set(value) {
+      pageObject = value;
+      const terminal = value.terminal;
+      const write = terminal.write.bind(terminal);
+      terminal.write = (data, callback) => {
+        for (const byte of data) window.screenBytes.push(byte);
+        return write(data, callback);
+      };
+    },
+  });
+  if (clock) {
+    const RealDate = Date;
+    window.Date = class extends RealDate {
+      constructor(...args) {
+        if (args.length > 0) super(...args);
+        else super(2026, 0, 1, clock.hours, clock.minutes, clock.seconds, clock.hundredths * 10);
+      }
+    };
+  }
+}
+
+async function openPage(clock = null) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.evaluateOnNewDocument(instrument, clock);
+  await page.goto(pageUrl);
+  await waitForScreen(page, 'Press any key to Continue');
+  return {page, requests};
+}
+
+// The terminal's lines, scrollback included, and where the cursor's line is among them, once
+// it has taken in everything written to it (it does so a little later).
+function readTerminal(page) {
+  return page.evaluate(async () => {
+    const terminal = window.dicewrightPage.terminal;
+    await new Promise((resolve) => terminal.write('', resolve));
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true).trimEnd());
+    return {lines, cursorLine: buffer.baseY + buffer.cursorY};
+  });
+}
+
+async function waitForScreen(page, text) {
+  await page.waitForFunction((wanted) => {
+    const buffer = window.dicewrightPage && window.dicewrightPage.terminal.buffer.active;
+    if (!buffer) return false;
+    for (let i = 0; i < buffer.length; ++i) {
+      if (buffer.getLine(i).translateToString(true).includes(wanted)) return true;
+    }
+    return false;
+  }, {timeout: 10000}, text);
+}
+
+async function runOutcome(page) {
+  await page.waitForFunction(() => !document.getElementById('run-ended').hidden,
+    {timeout: 10000});
+  return page.$eval('#run-outcome', (element) => element.textContent);
+}
+
+async function ctrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
+// Keys as the test types them, each with the bytes a terminal sends for it.
+const Enter = {press: 'Enter', bytes: '\r'};
+const Backspace = {press: 'Backspace', bytes: '\x7f'};
+const line = (text) => [text, Enter];
+async function typeKeys(page, keys) {
+  for (const key of keys) {
+    if (typeof key === 'string') await page.keyboard.type(key);
+    else await page.keyboard.press(key.press);
+  }
+}
+const keyBytes = (keys) =>
+  Buffer.from(keys.map((key) => (typeof key === 'string' ? key : key.bytes)).join(''), 'utf8');
+
+function lastLines(text) {
+  const lines = text.replace(/\r\n/g, '\n').split('\n').map((l) => l.trimEnd());
+  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+test('a whole run shows and prints what the native program does for the same clock and keys',
+  async () => {
+    const clock = {hours: 21, minutes: 7, seconds: 42, hundredths: 58};
+    const keys = [
+      'x', ' ',  // both welcome pages
+      ...line('Bob'), ...line('m'), ...line('9'), ...line('7'), ...line('3'),  // 9: no race
+      ...line('n'), ...line('y'), ...line('y'), ...line('y'),  // rolled again, printed
+      'Zox', Backspace, ...line('ë Ångström'), ...line('f'), ...line('7'),
+      ...line('13'), ...line('7'),  // 13: no class; 7: Magic-User, with a spellbook
+      ...line('y'), ...line('y'), ...line('n'),
+    ];
+    const printedPath = path.join(scratch, 'native-printed.txt');
+    const native = spawnSync(nativeReplay,
+      [clock.hours, clock.minutes, clock.seconds, clock.hundredths, printedPath].map(String),
+      {input: keyBytes(keys)});
+    assert.equal(native.status, 0, native.stderr.toString());
+    const nativePrinted = fs.readFileSync(printedPath, 'utf8');
+    assert.match(nativePrinted, /Zoë Ångström/);
+
+    const {page, requests} = await openPage(clock);
+    assert.equal(await page.evaluate(() => document.activeElement.className),
+      'xterm-helper-textarea', 'the terminal has the keyboard from the start');
+    await typeKeys(page, keys);
+    assert.equal(await runOutcome(page), 'The run has ended (exit status 0).');
+
+    const screen = Buffer.from(await page.evaluate(() => window.screenBytes));
+    const nativeScreen = native.stdout;
+    if (!screen.equals(nativeScreen)) {
+      let at = 0;
+      while (at < screen.length && screen[at] === nativeScreen[at]) ++at;
+      assert.fail(`the screen bytes differ from byte ${at} on: page ` +
+        `${JSON.stringify(screen.subarray(at, at + 60).toString())}, native ` +
+        `${JSON.stringify(nativeScreen.subarray(at, at + 60).toString())}`);
+    }
+
+    // The last screen, read back from the terminal, ends at the cursor's line.
+    const sheet = lastLines(nativeScreen.toString().split('\x1b[H\x1b[2J').pop());
+    const {lines, cursorLine} = await readTerminal(page);
+    assert.deepEqual(lines.slice(cursorLine - sheet.length, cursorLine), sheet);
+    assert.equal(lines[cursorLine], '');
+
+    // Two prints, each its own sheet; the last one as the PDF the print dialog would make.
+    const printed = await page.evaluate(() => window.printed);
+    assert.equal(printed.length, 2);
+    assert.equal(printed.join(''), nativePrinted.replace(/\r\n/g, '\n'));
+    assert.match(printed[0], /Bob/);
+    assert.doesNotMatch(printed[1], /Bob/);
+    const pdfPath = path.join(scratch, 'sheet.pdf');
+    await page.pdf({path: pdfPath, format: 'A4'});
+    const pdf = spawnSync(pdftotext, ['-fixed', '6', pdfPath, '-'], {encoding: 'utf8'});
+    assert.equal(pdf.status, 0, pdf.stderr);
+    assert.deepEqual(lastLines(pdf.stdout.replace(/\f/g, '')), lastLines(printed[1]));
+
+    // Nothing sent, nothing kept.
+    assert.deepEqual(requests, [pageUrl]);
+    assert.deepEqual(await page.evaluate(async () => [document.cookie, localStorage.length,
+      sessionStorage.length, (await indexedDB.databases()).length]), ['', 0, 0, 0]);
+    await page.close();
+  });
+
+test('Ctrl-D ends the input with the message, and the button starts a new run', async () => {
+  const {page} = await openPage();
+  await typeKeys(page, ['x', ' ']);
+  await waitForScreen(page, 'How will you name your character : ');
+  await ctrl(page, 'd');
+  assert.equal(await runOutcome(page), 'The run has ended (exit status 2).');
+  let {lines, cursorLine} = await readTerminal(page);
+  assert.deepEqual(lines.slice(cursorLine - 2, cursorLine + 1), [
+    'How will you name your character :',
+    'dicewright: console failure 2: the keyboard input ended',
+    '',
+  ], 'the last screen stays, the message below it');
+
+  // The button brings the first page back, and a click elsewhere on the page leaves the
+  // keyboard with the terminal.
+  await page.click('#new-run');
+  await waitForScreen(page, 'Press any key to Continue');
+  assert.equal(await page.$eval('#run-ended', (element) => element.hidden), true);
+  ({lines} = await readTerminal(page));
+  assert.equal(lines.filter((l) => l.includes('dicewright: console failure')).length, 0);
+  await page.click('#about');
+  await page.keyboard.type('q');
+  await waitForScreen(page, 'Nothing is kept on disk.');
+  await page.close();
+});
+
+test('a lone Escape and an arrow key each turn one welcome page and leave nothing behind',
+  async () => {
+    const {page} = await openPage();
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'Nothing is kept on disk.');
+    await page.keyboard.press('ArrowUp');
+    await waitForScreen(page, 'How will you name your character : ');
+    await typeKeys(page, line('Al'));
+    await waitForScreen(page, ' Is it a male or female name (M/F)');
+    const {lines, cursorLine} = await readTerminal(page);
+    assert.deepEqual(lines.slice(cursorLine - 2, cursorLine + 1), [
+      'How will you name your character : Al',
+      ' \'Tis a good name, Al.',
+      ' Is it a male or female name (M/F)',
+    ]);
+    await page.close();
+  });
+
+test('the page works from a web server as from the disk, and asks it for nothing more',
+  async () => {
+    const http = require('node:http');
+    const html = fs.readFileSync(env('DICEWRIGHT_PAGE'));
+    const asked = [];
+    const server = http.createServer((request, response) => {
+      asked.push(request.url);
+      response.writeHead(request.url === '/dicewright.html' ? 200 : 404,
+        {'Content-Type': 'text/html; charset=utf-8'});
+      response.end(request.url === '/dicewright.html' ? html : '');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/dicewright.html`);
+      await waitForScreen(page, 'Press any key to Continue');
+      await typeKeys(page, ['x', ' ', ...line('Al')]);
+      await waitForScreen(page, ' \'Tis a good name, Al.');
+      await page.close();
+    } finally {
+      server.closeAllConnections();  // the browser keeps its connection open
+      await new Promise((resolve) => server.close(resolve));
+    }
+    assert.deepEqual(asked, ['/dicewright.html']);
+  });
