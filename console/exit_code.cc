@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(_WIN32)
-#include "console/windows/signal_name.h"
-#endif
-
 void FormatConsoleFailure(const ConsoleFailure& failure, char* buffer, int size) {
   const int code = failure.exitCode();
   const char* reason = failure.detail() != 0 ? std::strerror(failure.detail()) : nullptr;
@@ -29,7 +25,7 @@ void FormatConsoleFailure(const ConsoleFailure& failure, char* buffer, int size)
       if (code > kExitSignalBase) {
         std::snprintf(buffer, static_cast<std::size_t>(size),
                       "dicewright: stopped by signal %d (%s), exit status %d", failure.detail(),
-                      strsignal(failure.detail()), code);
+                      SignalName(failure.detail()), code);
       } else {
         std::snprintf(buffer, static_cast<std::size_t>(size), "dicewright: failure %d", code);
       }

@@ -27,5 +27,8 @@ class ConsoleFailure : public std::exception {
   int detail_;
 };
 
+// What stopped the run, in words, for stop number n; each system names its own stops.
+const char* SignalName(int number);
+
 // Writes the one-line report of a failure ("dicewright: ...") into buffer, always terminated.
 void FormatConsoleFailure(const ConsoleFailure& failure, char* buffer, int size);

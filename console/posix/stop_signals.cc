@@ -5,7 +5,10 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
+
+#include "console/exit_code.h"
 
 namespace {
 
@@ -155,3 +158,5 @@ BrokenPipeGuard::~BrokenPipeGuard() {
   }
   sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
+
+const char* SignalName(int number) { return strsignal(number); }

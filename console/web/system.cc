@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+
 namespace {
 
 // The browser's local time: hours, minutes, seconds and hundredths into fields[0..3].
@@ -26,3 +28,5 @@ void System::report(std::string_view line, bool screenMidLine) {
   terminal_.write(line);
   terminal_.write("\r\n");
 }
+
+const char* SignalName(int number) { return strsignal(number); }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "console/windows/signal_name.h"
+#include "console/exit_code.h"
 #include "console/windows/wide_text.h"
 #include "console/windows/windows_api.h"
 
@@ -102,7 +102,7 @@ constexpr std::string_view kEraseScreen = "\x1b[2J";
 
 int PendingStopSignal() { return static_cast<int>(gStopSignal); }
 
-extern "C" const char* strsignal(int number) {
+const char* SignalName(int number) {
   switch (number) {
     case kStopHangup:
       return "the console window was closed";
