@@ -22,6 +22,10 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-windows-ci.XXXXXX")
 export WINEPREFIX=$work/prefix
+# Wine keeps its server's socket folder under TMPDIR and never removes it: here it goes in the
+# work folder, as the tests' environment has it too.
+export TMPDIR=$WINEPREFIX-tmp
+mkdir -p "$TMPDIR"
 export WINEDEBUG=-all
 finish() {
   # Only this prefix's server: other wine users of the machine are left alone.

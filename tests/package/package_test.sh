@@ -43,6 +43,9 @@ restore() {
   rm -rf "$work"
 }
 trap restore EXIT
+# The tools' own temporary files (lintian leaves some of its own behind) go in the work folder.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
 
 failures=0
 fail() {

@@ -12,7 +12,7 @@ export WINEDEBUG=-all
 
 case ${1:-} in
   start)
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX" "${TMPDIR:-/tmp}"
     wineserver -p60 </dev/null >/dev/null 2>&1 || true  # (fails when one runs already)
     wineboot -i </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
@@ -22,6 +22,11 @@ case ${1:-} in
   stop)
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
+    # The server's socket folder, which wine does not remove (only where TMPDIR is the tests'
+    # own: elsewhere it may be another wine user's).
+    if [[ -n ${TMPDIR:-} && $TMPDIR == "$WINEPREFIX-tmp" ]]; then
+      rm -rf "$TMPDIR"/wine-*
+    fi
     ;;
   *)
     echo "usage: $0 start|stop" >&2
