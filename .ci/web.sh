@@ -8,16 +8,9 @@ cd "$(dirname "$0")/.."
 
 packages=(emscripten chromium poppler-utils)
 command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=install_missing.sh
+source .ci/install_missing.sh
+install_missing "${packages[@]}"
 
 jobs=$(nproc)
 emcmake cmake -B build-web -DDICEWRIGHT_WEB_TESTS=ON

@@ -9,16 +9,9 @@ cd "$(dirname "$0")/.."
 
 packages=(g++-mingw-w64-x86-64-posix wine64 wine ghostscript tmux util-linux cmake ninja-build
   googletest clang-tidy cppcheck)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=install_missing.sh
+source .ci/install_missing.sh
+install_missing "${packages[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-windows-ci.XXXXXX")
 export WINEPREFIX=$work/prefix
