@@ -117,6 +117,8 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
       {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
        Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
       {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
+      {"a mark first on the line has no character to go with", acute + "Bob" + acute,
+       "Bob" + acute},
   };
   for (const bool interactive : {true, false}) {
     for (const Case& row : cases) {
@@ -157,6 +159,11 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "e\xcc\x81\x15",
        "A\xe7\x95\x8c\xe7\x95\x8c"
        "e\xcc\x81\b\b\b\b\b\b      \b\b\b\b\b\b"},
+      {"a mark with nothing before it on the line is neither kept nor echoed",
+       "\xcc\x81"
+       "A\x7f\xcc\x81"
+       "B",
+       "A\b \bB"},
       {"what is not text is not echoed",
        "a\x9b\xc2\x9b\x80\x1b"
        "xb",
