@@ -108,6 +108,13 @@ int KeyReader::readSequence(unsigned char introducer) {
       pending_ = byte;
       return key::kOtherSequence;
     }
+    if (!hasParameters && byte == '[') {
+      // The Linux console's F1 to F5: ESC [ [ and one letter.
+      if (next(kSequenceWaitMs, byte).status == IoStatus::kOk && !IsFinalByte(byte)) {
+        pending_ = byte;
+      }
+      return key::kOtherSequence;
+    }
     if (IsFinalByte(byte)) return hasParameters ? key::kOtherSequence : KeyForFinalByte(byte);
     hasParameters = true;
   }

@@ -287,6 +287,7 @@ TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
       {"arrow is one key", "\x1b[Ab", "b"},
       {"ss3 arrow", "\x1bOBb", "b"},
       {"function key with parameters", "\x1b[15~b", "b"},
+      {"F1 on the Linux console", "\x1b[[Ab", "b"},
       {"a sequence longer than any key sends", "\x1b[" + std::string(40, '1') + "~b", "b"},
       {"alt-x", "\x1bxb", "b"},
       {"alt with a two-byte character",
