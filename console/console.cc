@@ -175,6 +175,9 @@ void Console::typeLine(TypedLine& line) {
     if (device_.isInteractive() && editLine(line, key)) continue;
     // Other control characters, special keys and bytes of no character are not part of a line.
     if (!IsTextCharacter(static_cast<char32_t>(key))) continue;
+    // A mark of no column first on the line would join the prompt's last character on the
+    // screen, where taking it back could not undo it.
+    if (line.length == 0 && ColumnWidth(static_cast<char32_t>(key)) == 0) continue;
     if (line.characters == kLineCapacity) {
       ++line.unseen;
       continue;

@@ -6,8 +6,6 @@ namespace {
 
 // How long a terminal may pause inside one key: a lone Escape sends nothing more.
 constexpr int kSequenceWaitMs = 100;
-// The longest escape sequence taken as one key; a longer run of bytes is dropped with it.
-constexpr int kMaxSequenceBytes = 32;
 
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
 
@@ -94,8 +92,9 @@ int KeyReader::readAfterEscape() {
   return key::kAlt + readCharacter(byte);
 }
 
-// Reads the rest of ESC [ parameters final, or ESC O final. Bytes that stop coming end the
-// sequence; a byte that cannot belong to it is kept for the next key.
+// Reads the rest of ESC [ parameters final, or ESC O final, however long: none of it may
+// reach the line being typed. Bytes that stop coming end the sequence; a byte that cannot
+// belong to it is kept for the next key.
 int KeyReader::readSequence(unsigned char introducer) {
   unsigned char byte = 0;
   if (introducer == 'O') {
@@ -103,14 +102,20 @@ int KeyReader::readSequence(unsigned char introducer) {
     return KeyForFinalByte(byte);
   }
   bool hasParameters = false;
-  for (int count = 0; count < kMaxSequenceBytes; ++count) {
+  for (;;) {
     if (next(kSequenceWaitMs, byte).status != IoStatus::kOk) return key::kOtherSequence;
     if (byte < 0x20 || byte > 0x7e) {
       pending_ = byte;
       return key::kOtherSequence;
     }
+    if (!hasParameters && byte == '[') {
+      // The Linux console's F1 to F5: ESC [ [ and one letter.
+      if (next(kSequenceWaitMs, byte).status == IoStatus::kOk && !IsFinalByte(byte)) {
+        pending_ = byte;
+      }
+      return key::kOtherSequence;
+    }
     if (IsFinalByte(byte)) return hasParameters ? key::kOtherSequence : KeyForFinalByte(byte);
     hasParameters = true;
   }
-  return key::kOtherSequence;
 }

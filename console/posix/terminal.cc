@@ -21,9 +21,16 @@ struct sigaction gSavedResume;
 
 bool InForeground() { return gTerminalFd >= 0 && tcgetpgrp(gTerminalFd) == getpgrp(); }
 
+// A job in the background would be stopped for changing the terminal; its settings are
+// then the foreground job's, and the user's were given back when this one was suspended.
+bool InBackground() {
+  const pid_t foreground = tcgetpgrp(gTerminalFd);
+  return foreground >= 0 && foreground != getpgrp();
+}
+
 void RestoreUserSettings() {
   // Nothing useful can be done if this fails: the terminal is gone or not ours any more.
-  if (gTerminalFd >= 0) (void)tcsetattr(gTerminalFd, TCSANOW, &gUserSettings);
+  if (gTerminalFd >= 0 && !InBackground()) (void)tcsetattr(gTerminalFd, TCSANOW, &gUserSettings);
 }
 
 void ApplyProgramSettings() {

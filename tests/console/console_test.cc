@@ -117,6 +117,8 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
       {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
        Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
       {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
+      {"a mark first on the line has no character to go with", acute + "Bob" + acute,
+       "Bob" + acute},
   };
   for (const bool interactive : {true, false}) {
     for (const Case& row : cases) {
@@ -157,6 +159,11 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "e\xcc\x81\x15",
        "A\xe7\x95\x8c\xe7\x95\x8c"
        "e\xcc\x81\b\b\b\b\b\b      \b\b\b\b\b\b"},
+      {"a mark with nothing before it on the line is neither kept nor echoed",
+       "\xcc\x81"
+       "A\x7f\xcc\x81"
+       "B",
+       "A\b \bB"},
       {"what is not text is not echoed",
        "a\x9b\xc2\x9b\x80\x1b"
        "xb",
@@ -280,6 +287,8 @@ TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
       {"arrow is one key", "\x1b[Ab", "b"},
       {"ss3 arrow", "\x1bOBb", "b"},
       {"function key with parameters", "\x1b[15~b", "b"},
+      {"F1 on the Linux console", "\x1b[[Ab", "b"},
+      {"a sequence longer than any key sends", "\x1b[" + std::string(40, '1') + "~b", "b"},
       {"alt-x", "\x1bxb", "b"},
       {"alt with a two-byte character",
        "\x1b\xc3\xa9"

@@ -201,6 +201,22 @@ TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
 }
 
+TEST(TerminalEndings, ASignalInTheBackgroundEndsTheRunThere) {
+  // Ctrl-Z, then `bg`, then `kill %1`: the terminal is the shell's, and the run must end by the
+  // signal rather than stop for touching a terminal that is no longer its own.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("\x1a");
+  ASSERT_TRUE(session.waitUntilStopped());
+  ASSERT_TRUE(session.takeForeground());
+  session.signal(SIGCONT);
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), kExitSignalBase + SIGTERM);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
 // Each step feeds 100 kB through the terminal a byte at a time: slow machines get time.
 constexpr int kSlowStep = 30000;
 

@@ -24,6 +24,13 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// In the stand-in shell: SIGUSR1 makes it the terminal's foreground job again.
+extern "C" void TakeForeground(int) {
+  const int savedErrno = errno;
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+  errno = savedErrno;
+}
+
 }  // namespace
 
 PtySession::~PtySession() {
@@ -61,15 +68,15 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
     if (login_tty(terminal) != 0) _exit(126);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT and SIGXCPU would leave a core file behind
+    ::signal(SIGTTOU, SIG_IGN);       // the shell may take the terminal back from its job
+    ::signal(SIGUSR1, TakeForeground);
     const pid_t job = fork();
     if (job == 0) {
       close(pidPipe[1]);
       setpgid(0, 0);
-      if (foreground) {
-        ::signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(STDIN_FILENO, getpid());
-        ::signal(SIGTTOU, SIG_DFL);
-      }
+      if (foreground) tcsetpgrp(STDIN_FILENO, getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      ::signal(SIGUSR1, SIG_DFL);
       setenv("TERM", "xterm", 1);
       for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
       execv(program, argv.data());
@@ -151,6 +158,17 @@ int PtySession::waitForExit(int timeoutMs) {
 bool SameTerminalSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool PtySession::takeForeground(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  kill(child_, SIGUSR1);
+  // The master side tells which group is the slave's foreground.
+  while (tcgetpgrp(master_) != child_) {
+    if (MillisecondsLeft(deadline) == 0) return false;
+    drain(20);
+  }
+  return true;
 }
 
 bool PtySession::waitUntilStopped(int timeoutMs) {

@@ -37,6 +37,9 @@ class PtySession {
   bool waitFor(std::string_view text, int timeoutMs = 5000);
   // Sends a signal to the program.
   void signal(int number);
+  // The stand-in shell takes the terminal's foreground for itself, as a shell does when a job
+  // is stopped or put in the background; false if that is not seen within timeoutMs.
+  bool takeForeground(int timeoutMs = 5000);
   // Whether the program is stopped (by Ctrl-Z), waiting up to timeoutMs for it to be.
   bool waitUntilStopped(int timeoutMs = 5000);
   // The exit status, 128 + n when killed by signal n, or -1 if it has not ended in time.

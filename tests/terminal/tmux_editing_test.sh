@@ -66,6 +66,7 @@ wait_for_line " 'Tis a good name, ABZex."
 keys -l "界é"
 wait_for_line " Is it a male or female name (M/F)界é"
 keys C-u
+keys -l "$(printf '\xcc\x81')"  # a mark first on the line: nothing of the line to go with
 keys -l "f"
 wait_for_line " Is it a male or female name (M/F)f"
 keys Enter
