@@ -92,15 +92,11 @@ int KeyReader::readAfterEscape() {
   return key::kAlt + readCharacter(byte);
 }
 
-// Reads the rest of ESC [ parameters final, or ESC O final, however long: none of it may
-// reach the line being typed. Bytes that stop coming end the sequence; a byte that cannot
-// belong to it is kept for the next key.
+// Reads the rest of ESC [ parameters final, or ESC O parameters final, however long: none of
+// it may reach the line being typed. Bytes that stop coming end the sequence; a byte that
+// cannot belong to it is kept for the next key.
 int KeyReader::readSequence(unsigned char introducer) {
   unsigned char byte = 0;
-  if (introducer == 'O') {
-    if (next(kSequenceWaitMs, byte).status != IoStatus::kOk) return key::kOtherSequence;
-    return KeyForFinalByte(byte);
-  }
   bool hasParameters = false;
   for (;;) {
     if (next(kSequenceWaitMs, byte).status != IoStatus::kOk) return key::kOtherSequence;
@@ -108,7 +104,7 @@ int KeyReader::readSequence(unsigned char introducer) {
       pending_ = byte;
       return key::kOtherSequence;
     }
-    if (!hasParameters && byte == '[') {
+    if (introducer == '[' && !hasParameters && byte == '[') {
       // The Linux console's F1 to F5: ESC [ [ and one letter.
       if (next(kSequenceWaitMs, byte).status == IoStatus::kOk && !IsFinalByte(byte)) {
         pending_ = byte;

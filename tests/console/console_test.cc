@@ -286,6 +286,12 @@ TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
       {"enter", "\nb", "b"},
       {"arrow is one key", "\x1b[Ab", "b"},
       {"ss3 arrow", "\x1bOBb", "b"},
+      {"ss3 with a modifier", "\x1bO2Pb", "b"},
+      {"ss3 cut short: the byte that cannot belong to it is the next key",
+       "\x1bO\xc3\xa9"
+       "b",
+       "\xc3\xa9"
+       "b"},
       {"function key with parameters", "\x1b[15~b", "b"},
       {"F1 on the Linux console", "\x1b[[Ab", "b"},
       {"a sequence longer than any key sends", "\x1b[" + std::string(40, '1') + "~b", "b"},
