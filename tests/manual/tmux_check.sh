@@ -10,10 +10,11 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/driver/dicewright}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-check.XXXXXX")
-socket=dicewright-check-$$
+# (the server's socket in the work folder: tmux leaves a socket file behind after kill-server)
+socket=$work/tmux
 session=check
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -S "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,15 +31,15 @@ if [[ -e /dev/lp0 ]]; then
   print_answer=n
 fi
 
-PATH="$work/bin:$PATH" tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+PATH="$work/bin:$PATH" tmux -S "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "$(printf '%q' "$binary"); echo \"exit status \$?\"; sleep 30"
 
 step() {
   sleep 0.3
   printf '\n===== after: %s\n' "$1"
-  tmux -L "$socket" capture-pane -t "$session" -p
+  tmux -S "$socket" capture-pane -t "$session" -p
 }
-keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
+keys() { tmux -S "$socket" send-keys -t "$session" "$@"; }
 
 step "start"
 keys x;                         step "a key on page one"
