@@ -105,6 +105,16 @@ bool ReachRead(PtySession& session, Read read) {
   return session.waitFor("Is this OK (Y/y/N/n)");
 }
 
+// From the name question on: makes a Human Fighter, accepts it, prints nothing and ends the
+// run, which must end well with the user's settings given back.
+void FinishARunFromTheName(PtySession& session, const termios& before) {
+  session.send("Bob\rm\r7\r3\r");
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  session.send("y\rn\rn\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
 struct ReadCase {
   const char* note;
   Read read;
@@ -172,11 +182,7 @@ TEST(TerminalEndings, SignalsIgnoredAtTheStartStayIgnored) {
     ASSERT_TRUE(ReachRead(session, Read::kName));
     session.signal(row.sent);
     EXPECT_EQ(session.waitForExit(300), -1) << "the run goes on";
-    session.send("Bob\rm\r7\r3\r");
-    ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
-    session.send("y\rn\rn\r");
-    EXPECT_EQ(session.waitForExit(), kExitSuccess);
-    EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+    ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
   }
 }
 
@@ -194,11 +200,7 @@ TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
     session.waitFor("never appears", 20);
   }
   EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
-  session.send("Bob\rm\r7\r3\r");
-  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
-  session.send("y\rn\rn\r");
-  EXPECT_EQ(session.waitForExit(), kExitSuccess);
-  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+  ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
 }
 
 TEST(TerminalEndings, ASignalInTheBackgroundEndsTheRunThere) {
