@@ -19,6 +19,8 @@ class InputBuffer {
   // The next byte, as ConsoleDevice::readByte gives it: from the buffer, or else after waiting
   // up to timeoutMs (< 0: as long as it takes) for the descriptor or a stop signal.
   IoResult readByte(int timeoutMs, unsigned char& byte);
+  // Bytes are in the buffer: the next readByte takes one at once.
+  bool waiting() const { return next_ < end_; }
 
   // Where the descriptor is a regular file, moves its offset back to just past the last byte
   // taken, so that whoever reads it next gets the rest; a pipe or a terminal cannot take bytes

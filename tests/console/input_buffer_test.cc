@@ -55,9 +55,16 @@ class ChunkedPipe final : public ConsoleDevice {
     if (result.status == IoStatus::kTimeout && next_ < chunks_.size()) sendNext();
     return result;
   }
-  IoResult write(std::string_view) override { return {IoStatus::kOk}; }
+  IoResult write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    return {IoStatus::kOk};
+  }
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return false; }
+  bool inputWaiting() const override { return input_->waiting(); }
+
+  // The screen's writes, one string each.
+  std::vector<std::string> writes;
 
   // Blocks the buffer took from the pipe so far, as far as the chunks show them.
   std::size_t chunksSent() const { return next_; }
@@ -185,6 +192,22 @@ TEST(InputBuffer, KeysOnATerminalWaitOnlyWhereTheBufferIsEmpty) {
     while (keys.readKey(key).status == IoStatus::kOk) seen.push_back(key);
     EXPECT_EQ(seen, row.keys);
   }
+}
+
+TEST(InputBuffer, TheScreenIsHandedOnBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
+  ChunkedPipe device({{"Bob\nm\n"}, {"7\n"}}, false);
+  {
+    Console console(device);
+    BoundedText<20> line;
+    for (const char* question : {"Q1", "Q2", "Q3"}) {
+      console.screen().writeText(question);
+      console.readLine(line);
+    }
+    EXPECT_EQ(line.view(), "7");
+    console.flush();
+  }
+  // Q1 before the first keys came; Q2 while "m" waited; Q3 before waiting for "7".
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"Q1", "\r\nQ2\r\nQ3", "\r\n"}));
 }
 
 // A temporary file of the given bytes, open for reading; removed with the object.
