@@ -9,8 +9,9 @@
 //   pty, pipe, null  the keys as a file on standard input, the output a pseudo-terminal, a
 //          pipe or /dev/null.
 // Every run's output is read to its end. The floor (bench/floor.cc) is given what the first
-// program run wrote, cut where the keys were typed, and writes each piece in one write after
-// reading the keys before it, as the least a program of the same runtime can do.
+// program run wrote, as the least a program of the same runtime can do with it: with keys typed
+// after each question, the output cut where they were typed, each piece one write and then a
+// read of the keys that follow it; with keys there from the start, one read and one write.
 //
 // Usage: dicewright_whole_run MODE PAIRS DIALOGUE PROGRAM FLOOR
 // Prints: program median, floor median (microseconds), and the median of the pairs' ratios.
@@ -173,17 +174,20 @@ Outcome RunOnce(char** argv, Mode mode, const std::vector<Step>& steps, const ch
 }
 
 // The floor's script: each piece of output with the number of key bytes it reads after it.
+// Keys typed after each question are read piece by piece; keys that are all there from the
+// start (typed ahead, or a file) are read at once, and all of the output goes in one write.
 bool WriteFloorScript(const std::string& path, const Outcome& first, const std::vector<Step>& steps,
                       Mode mode) {
   std::ofstream script(path, std::ios::binary);
-  for (std::size_t i = 0; i < first.pieces.size(); ++i) {
-    std::size_t keys = 0;
-    if (mode == Mode::kTyped || mode == Mode::kAhead) {
-      keys = i < steps.size() ? steps[i].keys.size() : 0;
-    } else if (i == 0) {
-      keys = AllKeys(steps).size();  // the keys file, read whole
+  if (mode == Mode::kTyped) {
+    for (std::size_t i = 0; i < first.pieces.size(); ++i) {
+      const std::size_t keys = i < steps.size() ? steps[i].keys.size() : 0;
+      script << first.pieces[i].size() << ' ' << keys << '\n' << first.pieces[i];
     }
-    script << first.pieces[i].size() << ' ' << keys << '\n' << first.pieces[i];
+  } else {
+    std::string all;
+    for (const std::string& piece : first.pieces) all += piece;
+    script << 0 << ' ' << AllKeys(steps).size() << '\n' << all.size() << ' ' << 0 << '\n' << all;
   }
   return static_cast<bool>(script);
 }
