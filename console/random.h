@@ -23,12 +23,7 @@ class LinearCongruentialRandom final : public Random {
   void seed(std::uint32_t state) { state_ = state; }
 
  private:
-  static constexpr std::uint32_t kHighMask = 0xffff;  // the draw's 16 bits
-
   std::uint32_t state_;
-  // The last bound drawn below, and 2^32 / bound rounded up, for the remainder.
-  std::uint32_t bound_ = 0;
-  std::uint64_t reciprocal_ = 0;
 };
 
 // The local time of day, as the system's clock gives it.

@@ -11,10 +11,10 @@ constexpr std::string_view kBlanks = "                                ";
 
 bool TextChannel::writeNumber(long value, int width) {
   // The sheets' numbers are small and their fields narrow: blanks, sign and digits then go
-  // straight into the buffer, with fixed-size stores, when it has room to spare.
+  // straight into the buffer, a byte at a time, when it has room for them. (A wide store of
+  // blanks under the digits costs more than it saves: the bytes are stored twice.)
   constexpr long kFastBound = 100000;  // at most five digits
   constexpr int kFastWidth = 16;
-  static_assert(kFastWidth <= kBlanks.size());
   if (value > -kFastBound && value < kFastBound && width >= 0 && width <= kFastWidth && !failed_ &&
       length_ + kFastWidth + 8 <= kCapacity) {
     const bool negative = value < 0;
@@ -25,10 +25,9 @@ bool TextChannel::writeNumber(long value, int width) {
     const auto field = static_cast<std::size_t>(width);
     const std::size_t padding = field > length ? field - length : 0;
     char* out = buffer_ + length_;
-    std::memcpy(out, kBlanks.data(), kFastWidth);  // only `padding` of them stay
+    for (std::size_t i = 0; i < padding; ++i) out[i] = ' ';
     out += padding;
-    *out = '-';  // overwritten by the first digit when not negative
-    out += negative ? 1 : 0;
+    if (negative) *out++ = '-';
     char* digit = out + digits;
     do {
       *--digit = static_cast<char>('0' + magnitude % 10);

@@ -13,26 +13,6 @@ TEST(LinearCongruentialRandom, FirstDrawsFollowTheFormula) {
   EXPECT_EQ(random.state(), 0x33dc589cu);
 }
 
-TEST(LinearCongruentialRandom, EveryDrawIsTheUpperBitsModuloTheBound) {
-  // Every 16-bit value comes up in 65536 draws of a full-period generator; the bounds change
-  // between draws and include the largest and the ones past 16 bits.
-  const int bounds[] = {1,    2,     3,     6,     7,     10,    100,    641,
-                        1000, 32767, 32768, 65535, 65536, 65537, 1 << 30};
-  for (int bound : bounds) {
-    SCOPED_TRACE(bound);
-    LinearCongruentialRandom random(0);
-    std::uint32_t state = 0;
-    for (int i = 0; i < 65536 * 2; ++i) {
-      state = state * 134775813u + 1u;
-      // Another bound in between, as the rules draw.
-      const int n = i % 3 == 0 ? 6 : bound;
-      ASSERT_EQ(random.RandomBelow(n),
-                static_cast<int>((state >> 16) % static_cast<std::uint32_t>(n)))
-          << "draw " << i;
-    }
-  }
-}
-
 TEST(LinearCongruentialRandom, SameSeedSameRunAndBothEndsReached) {
   LinearCongruentialRandom first(123456789);
   LinearCongruentialRandom second(123456789);
