@@ -4,23 +4,17 @@
 # library calls (in the optimized builds). Read from the binary itself with readelf, and, where
 # devscripts is installed, with Debian's own hardening-check (all but the control-flow check,
 # which Debian 12's start-up files cannot pass).
-# Usage: hardening_test.sh PROGRAM CONFIG
-#   CONFIG is the build's configuration; a Debug build is not fortified, and is skipped.
-# Exits 77, which CTest counts as skipped, for a Debug build or where readelf is missing.
+# Usage: hardening_test.sh PROGRAM all|nofortify
+#   nofortify: the build makes no fortified calls (a Debug build, or clang), which is not
+#   checked.
+# Exits 77, which CTest counts as skipped, where readelf is missing.
 set -euo pipefail
-if (($# != 2)); then
-  echo "usage: $0 PROGRAM CONFIG" >&2
+if (($# != 2)) || [[ $2 != all && $2 != nofortify ]]; then
+  echo "usage: $0 PROGRAM all|nofortify" >&2
   exit 2
 fi
 program=$1
-config=$2
-case $config in
-  Release | RelWithDebInfo | MinSizeRel) ;;
-  *)
-    echo "SKIPPED: a $config build is not optimized, so not fortified"
-    exit 77
-    ;;
-esac
+level=$2
 command -v readelf >/dev/null || { echo "SKIPPED: readelf (binutils) is not installed"; exit 77; }
 
 failures=0
@@ -40,10 +34,15 @@ grep -qw GNU_RELRO <<<"$segments" || fail "no read-only relocations (no GNU_RELR
 grep -qE '\(FLAGS\).*\<BIND_NOW\>|\(FLAGS_1\).*\<NOW\>' <<<"$dynamic" ||
   fail "no immediate binding (no BIND_NOW)"
 grep -qw '__stack_chk_fail' <<<"$symbols" || fail "no stack protector (__stack_chk_fail unused)"
-grep -qE '__[a-z_]+_chk\>' <<<"$symbols" || fail "no fortified C library call (no __*_chk)"
+options=(--nocfprotection)
+if [[ $level == all ]]; then
+  grep -qE '__[a-z_]+_chk\>' <<<"$symbols" || fail "no fortified C library call (no __*_chk)"
+else
+  options+=(--nofortify)
+fi
 
 if command -v hardening-check >/dev/null; then
-  if ! said=$(hardening-check --nocfprotection "$program" 2>&1); then
+  if ! said=$(hardening-check "${options[@]}" "$program" 2>&1); then
     fail "hardening-check finds the program unprotected:"
     echo "$said"
   fi
@@ -52,4 +51,5 @@ else
 fi
 
 ((failures == 0)) || exit 1
-echo "$(basename "$program"): PIE, RELRO, BIND_NOW, stack protector and fortified calls"
+echo "$(basename "$program"): PIE, RELRO, BIND_NOW, stack protector" \
+  "$([[ $level == all ]] && echo "and fortified calls" || echo "(fortified calls not checked)")"

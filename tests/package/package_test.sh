@@ -9,15 +9,17 @@
 # each environment variable on its own, and lintian (where it is installed), pedantic and with
 # its informational tags, must find no error, no warning and no hardening tag.
 #
-# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR
-#   MANUAL_PAGE is the page as the build installs it (compressed or not).
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR HARDENING
+#   MANUAL_PAGE is the page as the build installs it (compressed or not). HARDENING says how
+#   the build hardens the program: all, nofortify (no fortified calls: Debug, or clang) or
+#   none (the sanitizer builds), and so what the hardening checks expect.
 # Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
 set -euo pipefail
 # A command that fails where no check expects it says so, instead of ending the test silently.
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
 
-if (($# != 5)); then
-  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR" >&2
+if (($# != 6)); then
+  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR HARDENING" >&2
   exit 2
 fi
 cpack=$1
@@ -25,6 +27,20 @@ build=$2
 version=$3
 page=$4
 source=$5
+hardening=$6
+case $hardening in
+  all) unhardened='hardening-' hardening_options=(--nocfprotection) ;;
+  # (what the build leaves out is not a fault of the package)
+  nofortify)
+    unhardened='hardening-(no-relro|no-bindnow|no-pie|no-stackprotector)'
+    hardening_options=(--nocfprotection --nofortify)
+    ;;
+  none) unhardened='' ;;
+  *)
+    echo "$0: HARDENING is all, nofortify or none, not '$hardening'" >&2
+    exit 2
+    ;;
+esac
 
 readonly maintainer='Dicewright developers <dicewright@example.invalid>'
 readonly one_fighter='xxBob\nm\n7\n3\ny\nn\nn\n'
@@ -142,8 +158,10 @@ fi
 
 # --- The installed game is hardened as Debian builds packages (all but the control-flow check,
 # which Debian 12's own start-up files cannot pass).
-if command -v hardening-check >/dev/null; then
-  if ! said=$(hardening-check --nocfprotection "$game" 2>&1); then
+if [[ $hardening == none ]]; then
+  echo "the build is not hardened (DICEWRIGHT_HARDEN is off): its hardening is not checked"
+elif command -v hardening-check >/dev/null; then
+  if ! said=$(hardening-check "${hardening_options[@]}" "$game" 2>&1); then
     fail "hardening-check finds the installed game unprotected:"
     echo "$said"
   fi
@@ -246,8 +264,8 @@ if command -v lintian >/dev/null; then
   if ! lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
     fail "lintian finds errors or warnings:"
     grep -v '^running with root privileges' "$work/lintian" || true
-  elif hardening=$(grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian"); then
-    fail "lintian finds the package's program not hardened: $hardening"
+  elif [[ -n $unhardened ]] && tags=$(grep -E "^[A-Z]: [^ ]+: $unhardened" "$work/lintian"); then
+    fail "lintian finds the package's program not hardened: $tags"
   elif grep -qE '^[IP]: ' "$work/lintian"; then
     echo "lintian's informational and pedantic notes:"
     grep -E '^[IP]: ' "$work/lintian"
