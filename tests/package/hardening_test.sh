@@ -28,8 +28,9 @@ segments=$(LC_ALL=C readelf -lW "$program")
 dynamic=$(LC_ALL=C readelf -dW "$program")
 symbols=$(LC_ALL=C readelf --dyn-syms -W "$program")
 
-grep -qE 'Type: +DYN' <<<"$header" && grep -qE '\(FLAGS_1\).*\<PIE\>' <<<"$dynamic" ||
+if ! grep -qE 'Type: +DYN' <<<"$header" || ! grep -qE '\(FLAGS_1\).*\<PIE\>' <<<"$dynamic"; then
   fail "not a position-independent executable"
+fi
 grep -qw GNU_RELRO <<<"$segments" || fail "no read-only relocations (no GNU_RELRO segment)"
 grep -qE '\(FLAGS\).*\<BIND_NOW\>|\(FLAGS_1\).*\<NOW\>' <<<"$dynamic" ||
   fail "no immediate binding (no BIND_NOW)"
