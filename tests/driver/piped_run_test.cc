@@ -3,7 +3,6 @@
 // console-failure code instead of a crash or an endless loop.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -62,21 +61,16 @@ TEST(PipedRun, LostOutputEndsWithTheScreenFailureCode) {
 
 namespace {
 
-// Bob, a Human Paladin, accepted and printed; then the end. The machine must have no
-// /dev/lp0, so that the program prints through the spooler: the stand-in `lp` first on PATH.
+// Bob, a Human Paladin, accepted and printed; then the end. The program runs where there is
+// no /dev/lp0, so that it prints through the spooler: the stand-in `lp` first on PATH.
 constexpr const char* kPrintedPaladin = "xxBob\nm\n7\n4\ny\ny\nn\n";
-
-bool MachineHasLpt1() {
-  struct stat lp0 {};
-  return stat("/dev/lp0", &lp0) == 0;
-}
 
 }  // namespace
 
 TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
-  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  if (!PrivateDevicesAvailable(nullptr)) GTEST_SKIP() << "/dev/lp0 cannot be hidden here";
   StandInCommand lp("lp", "cat > /dev/null; echo 'request id is Q-12 (1 file(s))'");
-  const ChildOutcome outcome = RunPiped(kPrintedPaladin, ChildOutput::kCaptured);
+  const ChildOutcome outcome = RunWithPrinterAt(nullptr, {DICEWRIGHT_BINARY}, kPrintedPaladin);
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_NE(outcome.output.find("Print this (Y/y/N/n)\r\n"
                                 "Sent to the print spooler: request id is Q-12 (1 file(s)).\r\n"
@@ -86,11 +80,11 @@ TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
 }
 
 TEST(PipedRun, StartedWithChildSignalsIgnoredAFailedJobIsStillAFailure) {
-  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  if (!PrivateDevicesAvailable(nullptr)) GTEST_SKIP() << "/dev/lp0 cannot be hidden here";
   StandInCommand lp("lp", "cat > /dev/null; exit 1");
   // bash ignores SIGCHLD and becomes the program, which inherits that (dash would not pass it).
-  const ChildOutcome outcome =
-      RunChild({"bash", "-c", "trap '' CHLD; exec \"$0\"", DICEWRIGHT_BINARY}, kPrintedPaladin);
+  const ChildOutcome outcome = RunWithPrinterAt(
+      nullptr, {"bash", "-c", "trap '' CHLD; exec \"$0\"", DICEWRIGHT_BINARY}, kPrintedPaladin);
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_NE(outcome.output.find("Printing failed: print spooler: lp exited with status 1.\r\n"),
             std::string::npos)

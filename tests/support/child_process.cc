@@ -70,3 +70,13 @@ ChildOutcome RunChild(const std::vector<const char*>& argv, std::string_view inp
   if (!killed) outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return outcome;
 }
+
+ChildOutcome RunWithPrinterAt(const char* lp0, std::vector<const char*> argv,
+                              std::string_view input) {
+  argv.insert(argv.begin(), {"bash", DICEWRIGHT_PRIVATE_DEV, lp0 != nullptr ? lp0 : "none"});
+  return RunChild(argv, input);
+}
+
+bool PrivateDevicesAvailable(const char* lp0) {
+  return RunWithPrinterAt(lp0, {"true"}, "").status == 0;
+}

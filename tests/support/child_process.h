@@ -22,3 +22,12 @@ struct ChildOutcome {
 // after ten seconds.
 ChildOutcome RunChild(const std::vector<const char*>& argv, std::string_view input,
                       ChildOutput output = ChildOutput::kCaptured);
+
+// Runs argv as RunChild does, in a private mount namespace whose /dev/lp0 is the file lp0, or
+// where there is no /dev/lp0 at all (nullptr), whatever the machine has there (see
+// tests/support/private_dev.sh). Ask PrivateDevicesAvailable first: without a namespace to be
+// had, the status is 77 and argv never runs.
+ChildOutcome RunWithPrinterAt(const char* lp0, std::vector<const char*> argv,
+                              std::string_view input);
+// Whether RunWithPrinterAt can give lp0 (nullptr: no /dev/lp0) on this machine.
+bool PrivateDevicesAvailable(const char* lp0);
