@@ -99,8 +99,8 @@ class OwnQueue {
   std::string why_;
 };
 
-// Everything one connection to 127.0.0.1:port brings, from the first connection made within a
-// minute; empty if none comes.
+// Everything one connection to 127.0.0.1:port brings, from the first connection made within
+// half a minute; empty if none comes.
 class JobReceiver {
  public:
   // Listens on a free port of 127.0.0.1, which the system picks, so that copies of the suite
@@ -124,12 +124,12 @@ class JobReceiver {
   std::string receive() {
     std::string bytes;
     pollfd waiting{listener_, POLLIN, 0};
-    if (poll(&waiting, 1, 60'000) != 1) return bytes;
+    if (poll(&waiting, 1, 30'000) != 1) return bytes;
     const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) return bytes;
     pollfd reading{connection, POLLIN, 0};
     char buffer[4096];
-    while (poll(&reading, 1, 60'000) == 1) {
+    while (poll(&reading, 1, 30'000) == 1) {
       const ssize_t got = read(connection, buffer, sizeof buffer);
       if (got <= 0) break;
       bytes.append(buffer, static_cast<std::size_t>(got));
@@ -189,6 +189,6 @@ TEST(RealProgramPrinter, PrintsAPaladinThroughTheSpooler) {
   EXPECT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
   ASSERT_EQ(outcome.output.find("Printing failed"), std::string::npos) << outcome.output;
   const std::string printed = receiver.receive();
-  ASSERT_FALSE(printed.empty()) << "no job reached " << queue.name() << " within a minute";
+  ASSERT_FALSE(printed.empty()) << "no job reached " << queue.name() << " within half a minute";
   ExpectPrintedPaladin(printed);
 }

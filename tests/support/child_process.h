@@ -18,8 +18,8 @@ struct ChildOutcome {
   std::string errors;
 };
 
-// Runs argv (argv[0] looked up on PATH), writes input to it and closes its input; kills it
-// after ten seconds.
+// Runs argv (argv[0] looked up on PATH), writes input to it and closes its input. A child that
+// has not ended, and closed its output, within ten seconds fails the test and is killed.
 ChildOutcome RunChild(const std::vector<const char*>& argv, std::string_view input,
                       ChildOutput output = ChildOutput::kCaptured);
 

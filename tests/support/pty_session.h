@@ -31,7 +31,8 @@ class PtySession {
   termios settings() const;
   // The settings before the program started.
   const termios& initialSettings() const { return initial_; }
-  void send(std::string_view keys);
+  // Types keys; a terminal that has not taken them all within timeoutMs fails the test.
+  void send(std::string_view keys, int timeoutMs = 10'000);
   // Reads the screen until text has appeared after the last match (or the start);
   // false after timeoutMs without it.
   bool waitFor(std::string_view text, int timeoutMs = 5000);
