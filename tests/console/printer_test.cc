@@ -419,14 +419,7 @@ TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
 }
 
 TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
-  // The stand-in closes its input before the first write: the write meets a broken pipe, which
-  // would end this test program by SIGPIPE if the channel let it through.
-  StandInCommand lp("lp",
-                    "exec 0<&-\n"
-                    ": > \"$here/closed\"\n"
-                    "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n"
-                    "echo 'lp: gone' >&2; exit 1");
-  // The sheet is written only once the input is closed.
+  // The sheet is written only once the spooler has closed its input.
   class AfterClose final : public SheetWriter {
    public:
     explicit AfterClose(const StandInCommand& lp) : lp_(lp) {}
@@ -443,16 +436,60 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
    private:
     const StandInCommand& lp_;
   };
-  PrinterChannel printer(kMissingDevice, "lp");
-  AfterClose sheet(lp);
-  EXPECT_EQ(printer.print(sheet), "Printing failed: print spooler: lp: gone.")
-      << "the spooler's reason comes first";
-  EXPECT_FALSE(sheet.written_);
+  struct Case {
+    const char* end;  // how the stand-in ends after it closed its input
+    const char* said;
+  };
+  const Case cases[] = {
+      {"echo 'lp: gone' >&2; exit 1", "Printing failed: print spooler: lp: gone."},
+      // It says it took the job, but the sheet never reached it.
+      {"echo 'request id is Q-3'; exit 0", "Printing failed: print spooler: Broken pipe."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.end);
+    // The write meets a broken pipe, which would end this test program by SIGPIPE if the
+    // channel let it through.
+    StandInCommand lp("lp", std::string("exec 0<&-\n"
+                                        ": > \"$here/closed\"\n"
+                                        "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n") +
+                                row.end);
+    PrinterChannel printer(kMissingDevice, "lp");
+    AfterClose sheet(lp);
+    EXPECT_EQ(printer.print(sheet), row.said);
+    EXPECT_FALSE(sheet.written_);
 
-  // The next sheet is a new job, which may succeed.
-  StandInCommand working("lp", kRecordingSpooler);
-  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
-  EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+    // The next sheet is a new job, which may succeed.
+    StandInCommand working("lp", kRecordingSpooler);
+    EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
+    EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+  }
+}
+
+TEST(PrinterSpooler, ASpoolerThatSaysMoreThanAnyBufferHoldsIsHeardToItsEnd) {
+  // Far more than a pipe holds, on one line, then more lines: the spooler must be read while it
+  // talks, or it never ends; what is shown is the start of its first line.
+  const std::string shown(79 - 27, 'q');
+  struct Case {
+    const char* body;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"cat > /dev/null; head -c 300000 /dev/zero | tr '\\0' q; echo; seq 20000; exit 0",
+       "Sent to the print spooler: " + shown},
+      {"cat > /dev/null; head -c 300000 /dev/zero | tr '\\0' r >&2; echo >&2; seq 20000 >&2; "
+       "exit 1",
+       "Printing failed: print spooler: " + std::string(79 - 32, 'r')},
+      // Two-byte characters over the end of what is kept of the line: none is cut in half.
+      {"cat > /dev/null; i=0; while [ $i -lt 200 ]; do printf '\\303\\251'; i=$((i+1)); done; "
+       "echo",
+       "Sent to the print spooler: " + Repeat("\xc3\xa9", 79 - 27)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.body);
+    StandInCommand lp("lp", row.body);
+    PrinterChannel printer(kMissingDevice, "lp", 5'000);
+    EXPECT_EQ(PrintLines(printer, {"Name :"}), row.said);
+  }
 }
 
 TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
