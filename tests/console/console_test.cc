@@ -212,6 +212,11 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "A\x7f\xcc\x81"
        "B",
        "A\b \bB"},
+      // U+FFFF and U+0378: text characters whose width the C library does not know
+      // (wcwidth -1); a terminal still gives each a column.
+      {"a character of unknown width: one column", "A\xef\xbf\xbf\x7f", "A\xef\xbf\xbf\b \b"},
+      {"Ctrl-U over characters of unknown width", "A\xef\xbf\xbf\xcd\xb8\x15",
+       "A\xef\xbf\xbf\xcd\xb8\b\b\b   \b\b\b"},
       {"what is not text is not echoed",
        "a\x9b\xc2\x9b\x80\x1b"
        "xb",
