@@ -59,6 +59,18 @@ TEST(PipedRun, LostOutputEndsWithTheScreenFailureCode) {
   }
 }
 
+TEST(PipedRun, AFullNonBlockingOutputIsWaitedForNotAFailure) {
+  // Whoever started the program left its output non-blocking; the reader is slower than the
+  // program, so the pipe is full again and again. Many rejections: much more than it holds.
+  std::string input = "xxBob\nm\n7\n3\n";
+  for (int i = 0; i < 200; ++i) input += "n\n";
+  const ChildOutcome outcome = RunPiped(input + "y\nn\nn\n", ChildOutput::kNonBlockingAndFull);
+  EXPECT_EQ(outcome.status, kExitSuccess) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(Count(outcome.output, "Is this OK (Y/y/N/n)"), 201u);
+  EXPECT_NE(outcome.output.find("Another Character (Y/y/N/n)"), std::string::npos);
+}
+
 namespace {
 
 // Bob, a Human Paladin, accepted and printed; then the end. The program runs where there is

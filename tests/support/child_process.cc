@@ -68,6 +68,10 @@ ChildOutcome RunChild(const std::vector<const char*>& argv, std::string_view inp
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   if (output == ChildOutput::kBrokenPipe) close(out[0]);
+  if (output == ChildOutput::kNonBlockingAndFull) {
+    (void)fcntl(out[1], F_SETPIPE_SZ, 4096);
+    (void)fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+  }
   const pid_t child = fork();
   if (child < 0) return {};
   if (child == 0) {
@@ -95,6 +99,9 @@ ChildOutcome RunChild(const std::vector<const char*>& argv, std::string_view inp
   const auto deadline = Clock::now() + kChildTimeLimit;
   int outputs[2] = {output != ChildOutput::kBrokenPipe ? out[0] : -1, err[0]};
   std::string* into[2] = {&outcome.output, &outcome.errors};
+  if (output == ChildOutput::kNonBlockingAndFull) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   bool inTime = Exchange(in[1], input, outputs, into, deadline);
   int status = 0;
   while (inTime && waitpid(child, &status, WNOHANG) == 0) {

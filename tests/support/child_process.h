@@ -10,6 +10,9 @@ enum class ChildOutput {
   kCaptured,    // standard output is collected
   kClosed,      // standard output is not open at all
   kBrokenPipe,  // standard output is a pipe whose reader has gone
+  // standard output is collected through a pipe left non-blocking, as small as the system
+  // allows, that is read only after a pause: the program meets it full
+  kNonBlockingAndFull,
 };
 
 struct ChildOutcome {

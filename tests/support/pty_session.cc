@@ -80,7 +80,7 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
       if (foreground) tcsetpgrp(STDIN_FILENO, getpid());
       ::signal(SIGTTOU, SIG_DFL);
       ::signal(SIGUSR1, SIG_DFL);
-      setenv("TERM", "xterm", 1);
+      setenv("TERM", term_, 1);
       for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
       execv(program, argv.data());
       _exit(127);
