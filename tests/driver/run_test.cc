@@ -180,3 +180,52 @@ TEST_F(ScriptedRun, ANameNeverCarriesAControlSequenceToScreenOrPaper) {
         << "no escape but those of clearing the screen";
   }
 }
+
+namespace {
+
+// For runs that never print.
+class UnusedPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override {
+    ADD_FAILURE() << "nothing was to be printed";
+    return {};
+  }
+};
+
+}  // namespace
+
+// A Monk's roll takes 35 draws for the scores, two for height and weight in their middle bands
+// and two dice of 4, and no more: the roll after it starts at the 40th draw.
+TEST(RunDraws, AMonksRollIsThirtyNineDrawsAndTheRerollStartsRightAfter) {
+  std::vector<int> draws;
+  std::vector<int> bounds;
+  auto roll = [&](int die, int hitDieDraw) {
+    for (int i = 0; i < 35; ++i) draws.push_back(die - 1);
+    draws.insert(draws.end(), {50, 50, hitDieDraw, hitDieDraw});
+    bounds.insert(bounds.end(), 35, 6);
+    bounds.insert(bounds.end(), {100, 100, 4, 4});
+  };
+  roll(3, 3);  // every score 9, raised to the Monk's minimums; dice 4 and 4
+  roll(6, 0);  // every score 18, Strength 18 drawing no percentile; dice 1 and 1
+  ScriptedRandom random(draws);
+  FakeConsoleDevice device;
+  device.type("xxAsh\nm\n7\n11\nn\ny\nn\nn\n");
+  Console console(device);
+  UnusedPrinter printer;
+  RunDicewright(console, printer, random);
+
+  EXPECT_EQ(random.bounds(), bounds);
+  EXPECT_EQ(random.remaining(), 0u);
+  const std::string screen = device.output();
+  const std::size_t reroll = screen.find("Is this OK (Y/y/N/n)");
+  ASSERT_NE(reroll, std::string::npos);
+  const std::string first = screen.substr(0, reroll);
+  const std::string second(AfterLastClear(screen));
+  EXPECT_NE(first.find("Strength :       15\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Constitution :   11       hp bonus :     0\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Hit Points :       8\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Strength :       18\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Constitution :   18       hp bonus :     2\r\n"), std::string::npos);
+  // Dice 1 and 1 count 3, and Constitution 18 adds +2 for each of the two dice.
+  EXPECT_NE(second.find("Hit Points :       7\r\n"), std::string::npos);
+}
