@@ -31,5 +31,5 @@ class InputBuffer {
   int fd_;
   std::size_t next_ = 0;  // the next byte to take
   std::size_t end_ = 0;   // past the last byte read
-  unsigned char bytes_[kCapacity];
+  unsigned char bytes_[kCapacity]{};
 };
