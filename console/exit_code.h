@@ -10,6 +10,7 @@ enum ExitCode : int {
   kExitInputEnded = 2,     // the keyboard input ended (EOF, or Ctrl-D at a terminal)
   kExitInputFailed = 3,    // reading the keyboard failed
   kExitOutputFailed = 4,   // writing the screen failed (closed output, broken pipe, ...)
+  kExitUsage = 64,         // a command line the program does not take (BSD's EX_USAGE)
   kExitSignalBase = 128,   // stopped by signal n: 128 + n (130 for SIGINT, 143 for SIGTERM)
 };
 
