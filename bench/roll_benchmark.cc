@@ -25,11 +25,8 @@
 #include "console/console_device.h"
 #include "console/random.h"
 #include "console/text_channel.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
+#include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "sheet/screen_sheet.h"
 #include "tests/heap/counting_allocator.h"
 
 namespace {
@@ -168,13 +165,10 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it.
+// One roll as the roll loop makes it, handed on as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
-  RollAbilities(record, random);
-  RollHeightAndWeight(record, random);
-  RollCombatValues(record, random);
-  ShowCharacterSheet(record, console, random);
-  console.flush();  // as before the question's read
+  RollCharacter(record, console, random);
+  console.flush();
 }
 
 // The draws and bytes of an average roll of the subject's class, and the bytes of the sheet

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/exit_code.h"
@@ -43,15 +46,10 @@ class ScriptedRun : public ::testing::Test {
   int run(std::string_view keys, const char* printerPath = nullptr,
           const char* spoolerCommand = nullptr) {
     device_.type(keys);
-    Console console(device_);
     PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str(), spoolerCommand);
     LinearCongruentialRandom random(20261222);
-    try {
-      RunDicewright(console, printer, random);
-    } catch (const ConsoleFailure& failure) {
-      return failure.exitCode();
-    }
-    return kExitSuccess;
+    WayOut quiet;
+    return RunToExitStatus(device_, printer, random, quiet);
   }
 
   std::string screen() const { return device_.output(); }
@@ -246,4 +244,104 @@ TEST_F(ScriptedRun, ANameNeverCarriesAControlSequenceToScreenOrPaper) {
     EXPECT_EQ(Count(shown, "\x1b"), Count(shown, FakeConsoleDevice::kClear) * 2)
         << "no escape but those of clearing the screen";
   }
+}
+
+namespace {
+
+// Keeps what the run reported and what the screen held then; its status is the failure's code
+// plus 1000, so that a test sees whose status the run ends with.
+class RecordingWayOut final : public WayOut {
+ public:
+  explicit RecordingWayOut(const FakeConsoleDevice& device) : device_(device) {}
+  void report(std::string_view line, bool screenMidLine) override {
+    lines.emplace_back(line);
+    midLine = screenMidLine;
+    screenAtReport = device_.output();
+  }
+  int exitStatus(const ConsoleFailure& failure) override { return failure.exitCode() + 1000; }
+
+  std::vector<std::string> lines;
+  bool midLine = false;
+  std::string screenAtReport;
+
+ private:
+  const FakeConsoleDevice& device_;
+};
+
+// A printer that fails in a way the program does not expect.
+class ThrowingPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override { throw std::runtime_error("unexpected"); }
+};
+
+}  // namespace
+
+TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool throwingPrinter;
+    bool failWrites;
+    int status;
+    const char* report;           // nullptr: none
+    std::optional<bool> midLine;  // how the screen was left, where the case settles it
+  };
+  const Case cases[] = {
+      {"the user ends the run", Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", "n\n"}), false,
+       false, kExitSuccess, nullptr, std::nullopt},
+      {"the input ends at a question", Keys({kWelcomeKeys, kHumanFighter}), false, false,
+       1000 + kExitInputEnded, "dicewright: console failure 2: the keyboard input ended", true},
+      {"the screen cannot be written", "", false, true, 1000 + kExitOutputFailed,
+       "dicewright: console failure 4: writing the screen failed (Broken pipe)", std::nullopt},
+      {"an unexpected exception", Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n"}), true, false,
+       kExitInternalError, "dicewright: internal error", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    FakeConsoleDevice device;
+    device.type(row.keys);
+    if (row.failWrites) device.failWrites(EPIPE);
+    PrinterChannel paper("/dev/null");
+    ThrowingPrinter throwing;
+    Printer& printer = row.throwingPrinter ? static_cast<Printer&>(throwing) : paper;
+    LinearCongruentialRandom random(20261222);
+    RecordingWayOut wayOut(device);
+
+    EXPECT_EQ(RunToExitStatus(device, printer, random, wayOut), row.status);
+    if (row.report == nullptr) {
+      EXPECT_TRUE(wayOut.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(wayOut.lines, std::vector<std::string>{row.report});
+    if (row.midLine) {
+      EXPECT_EQ(wayOut.midLine, *row.midLine);
+    }
+    EXPECT_EQ(wayOut.screenAtReport, device.output())
+        << "the screen is handed on before the report";
+  }
+}
+
+// The order of a roll's draws: 35 dice for the seven scores, the height and weight percentiles,
+// then the hit die (a Fighter's d10). The sheet waits on the screen until it is handed on.
+TEST(RollCharacter, DrawsInTheOrderOfTheStagesAndLeavesTheSheetGathered) {
+  std::vector<int> draws(35, 0);
+  draws.insert(draws.end(), {50, 50, 9});  // middle bands: no further height or weight draw
+  ScriptedRandom random(draws);
+  CharacterRecord record{};
+  record.name.assign("Bob");
+  record.sex.assign("Male");
+  record.race = Race::Human;
+  record.characterClass = CharacterClass::Fighter;
+  FakeConsoleDevice device;
+  Console console(device);
+
+  RollCharacter(record, console, random);
+  std::vector<int> bounds(35, 6);
+  bounds.insert(bounds.end(), {100, 100, 10});
+  EXPECT_EQ(random.bounds(), bounds);
+  EXPECT_EQ(record.hitPoints, 7);  // the d10 at 10, Constitution 3 (all dice at 1): -3
+  EXPECT_EQ(device.output(), "");
+  console.flush();
+  EXPECT_NE(AfterLastClear(device.output()).find("Bob, the Male Human Fighter"),
+            std::string_view::npos);
 }

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
-#include "sheet/screen_sheet.h"
+#include "driver/run.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -476,12 +473,9 @@ TEST(PrintedSheet, ValuesEqualTheScreenSheetsForTheSameRoll) {
       record.race = row.race;
       record.characterClass = row.characterClass;
       LinearCongruentialRandom random(seed);
-      RollAbilities(record, random);
-      RollHeightAndWeight(record, random);
-      RollCombatValues(record, random);
       FakeConsoleDevice device;
       Console console(device);
-      ShowCharacterSheet(record, console, random);
+      RollCharacter(record, console, random);
       console.flush();
       const std::vector<std::string> screen = SplitLines(AfterLastClear(device.output()));
       const std::vector<std::string> paper = PrintedLines(record);
