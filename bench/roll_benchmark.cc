@@ -27,7 +27,7 @@
 #include "console/text_channel.h"
 #include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "tests/heap/counting_allocator.h"
+#include "bench/counting_allocator.h"
 
 namespace {
 
