@@ -25,6 +25,6 @@ class System final : public WayOut {
   // Ctrl-Break, as on POSIX.)
 
  private:
-  WindowsConsole console_;
+  WindowsTerminal console_;
   WindowsPrinter printer_;
 };

@@ -143,7 +143,7 @@ int ErrnoForWindowsError(unsigned long error) {
   }
 }
 
-WindowsConsole::WindowsConsole() {
+WindowsTerminal::WindowsTerminal() {
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
   gStopSignal = 0;
@@ -183,7 +183,7 @@ WindowsConsole::WindowsConsole() {
   if (!registered) registered = std::atexit(RestoreAtExit) == 0;
 }
 
-WindowsConsole::~WindowsConsole() {
+WindowsTerminal::~WindowsTerminal() {
   RestoreUserConsole();
   if (gFinishedEvent != nullptr) SetEvent(gFinishedEvent);
   SetConsoleCtrlHandler(OnConsoleControl, FALSE);
@@ -194,13 +194,13 @@ WindowsConsole::~WindowsConsole() {
   }
 }
 
-IoResult WindowsConsole::readByte(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (!IsUsable(input_)) return {IoStatus::kFailed, EBADF};
   if (keyboardIsConsole_) return readConsoleKey(timeoutMs, byte);
   return readPipe(timeoutMs, byte);
 }
 
-IoResult WindowsConsole::readConsoleKey(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readConsoleKey(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (gStopSignal != 0) return Stopped();
@@ -234,7 +234,7 @@ IoResult WindowsConsole::readConsoleKey(int timeoutMs, unsigned char& byte) {
   }
 }
 
-IoResult WindowsConsole::readPipe(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readPipe(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (pipedStart_ < pipedEnd_) {
@@ -267,7 +267,7 @@ IoResult WindowsConsole::readPipe(int timeoutMs, unsigned char& byte) {
   }
 }
 
-IoResult WindowsConsole::write(std::string_view bytes) {
+IoResult WindowsTerminal::write(std::string_view bytes) {
   if (!IsUsable(output_)) return {IoStatus::kFailed, EBADF};
   if (screenIsConsole_) return writeConsole(bytes);
   // A pipe or a file gets the bytes as they are; WriteFile has no text mode to double CR.
@@ -281,12 +281,12 @@ IoResult WindowsConsole::write(std::string_view bytes) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writeConsole(std::string_view bytes) {
+IoResult WindowsTerminal::writeConsole(std::string_view bytes) {
   if (gStopSignal != 0) return Stopped();
   return escapes_ ? writeText(bytes) : writePlainConsole(bytes);
 }
 
-IoResult WindowsConsole::writeText(std::string_view bytes) {
+IoResult WindowsTerminal::writeText(std::string_view bytes) {
   wchar_t wide[512];
   // What the last write left of a broken-off character goes first, completed byte by byte.
   while (carryLength_ > 0 && !bytes.empty()) {
@@ -317,7 +317,7 @@ IoResult WindowsConsole::writeText(std::string_view bytes) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writeWide(const wchar_t* text, std::size_t length) {
+IoResult WindowsTerminal::writeWide(const wchar_t* text, std::size_t length) {
   while (length > 0) {
     if (gStopSignal != 0) return Stopped();
     DWORD done = 0;
@@ -331,7 +331,7 @@ IoResult WindowsConsole::writeWide(const wchar_t* text, std::size_t length) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writePlainConsole(std::string_view bytes) {
+IoResult WindowsTerminal::writePlainConsole(std::string_view bytes) {
   // Escape sequences are done here; all else goes out as text. Only Console's two sequences
   // are known, and no other escape byte reaches the screen.
   IoResult result{IoStatus::kOk};
@@ -358,7 +358,7 @@ IoResult WindowsConsole::writePlainConsole(std::string_view bytes) {
   return result;
 }
 
-IoResult WindowsConsole::clearWithoutEscapes() {
+IoResult WindowsTerminal::clearWithoutEscapes() {
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
   const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);

@@ -10,12 +10,12 @@
 #include "console/console_device.h"
 #include "console/windows/console_input.h"
 
-class WindowsConsole final : public ConsoleDevice {
+class WindowsTerminal final : public ConsoleDevice {
  public:
-  WindowsConsole();
-  ~WindowsConsole() override;
-  WindowsConsole(const WindowsConsole&) = delete;
-  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  WindowsTerminal();
+  ~WindowsTerminal() override;
+  WindowsTerminal(const WindowsTerminal&) = delete;
+  WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
   IoResult readByte(int timeoutMs, unsigned char& byte) override;
   IoResult write(std::string_view bytes) override;
