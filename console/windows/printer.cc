@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "console/windows/terminal.h"
+#include "console/windows/console_stops.h"
 #include "console/windows/wide_text.h"
 
 namespace {
