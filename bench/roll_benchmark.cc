@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
@@ -27,7 +28,6 @@
 #include "console/text_channel.h"
 #include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "bench/counting_allocator.h"
 
 namespace {
 
@@ -233,7 +233,8 @@ void PipeRollBenchmark(benchmark::State& state, const Subject& subject) {
     screen.drain();
     ++rolls;
   });
-  state.counters["writes"] = rolls > 0 ? static_cast<double>(screen.writes) / rolls : 0;
+  state.counters["writes"] =
+      rolls > 0 ? static_cast<double>(screen.writes) / static_cast<double>(rolls) : 0;
 }
 
 void PrintBenchmark(benchmark::State& state, const Subject& subject) {

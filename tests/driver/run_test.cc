@@ -77,7 +77,7 @@ TEST_F(ScriptedRun, EachRerolledSheetReachesTheScreenInOneWrite) {
     std::string keys = Keys({kWelcomeKeys, kHumanFighter});
     for (int n = 0; n < rejections[i]; ++n) keys += "n\n";
     ASSERT_EQ(run(keys + "y\nn\nn\n"), kExitSuccess);
-    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), rejections[i] + 1u);
+    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), static_cast<std::size_t>(rejections[i]) + 1);
     writes[i] = device_.writes();
   }
   EXPECT_EQ(writes[1] - writes[0], rejections[1]);

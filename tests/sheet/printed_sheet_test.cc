@@ -70,7 +70,9 @@ std::vector<std::string> PrintedLines(const CharacterRecord& character) {
 void SetSpellbook(CharacterRecord& character, std::int16_t spellPoints,
                   const std::vector<std::string_view>& spells) {
   character.tail.spells.spellPoints = spellPoints;
-  for (int i = 0; i < kSpellbookSize; ++i) character.tail.spells.spellbook[i] = spells[i];
+  for (std::size_t i = 0; i < std::size(character.tail.spells.spellbook); ++i) {
+    character.tail.spells.spellbook[i] = spells[i];
+  }
 }
 
 // Every percentage different, so a line that prints the wrong slot shows.
