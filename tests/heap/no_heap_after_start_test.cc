@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
+#include "bench/counting_allocator.h"
 #include "console/exit_code.h"
 #include "console/posix/printer.h"
 #include "driver/run.h"
-#include "bench/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {
