@@ -274,6 +274,15 @@ class ThrowingPrinter final : public Printer {
   std::string_view print(const SheetWriter&) override { throw std::runtime_error("unexpected"); }
 };
 
+// For runs that never print.
+class UnusedPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override {
+    ADD_FAILURE() << "nothing was to be printed";
+    return {};
+  }
+};
+
 }  // namespace
 
 TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
@@ -321,27 +330,38 @@ TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
   }
 }
 
-// The order of a roll's draws: 35 dice for the seven scores, the height and weight percentiles,
-// then the hit die (a Fighter's d10). The sheet waits on the screen until it is handed on.
-TEST(RollCharacter, DrawsInTheOrderOfTheStagesAndLeavesTheSheetGathered) {
-  std::vector<int> draws(35, 0);
-  draws.insert(draws.end(), {50, 50, 9});  // middle bands: no further height or weight draw
+// A Monk's roll takes 35 draws for the scores, two for height and weight in their middle bands
+// and two dice of 4, and no more: the roll after it starts at the 40th draw.
+TEST(RunDraws, AMonksRollIsThirtyNineDrawsAndTheRerollStartsRightAfter) {
+  std::vector<int> draws;
+  std::vector<int> bounds;
+  auto roll = [&](int die, int hitDieDraw) {
+    for (int i = 0; i < 35; ++i) draws.push_back(die - 1);
+    draws.insert(draws.end(), {50, 50, hitDieDraw, hitDieDraw});
+    bounds.insert(bounds.end(), 35, 6);
+    bounds.insert(bounds.end(), {100, 100, 4, 4});
+  };
+  roll(3, 3);  // every score 9, raised to the Monk's minimums; dice 4 and 4
+  roll(6, 0);  // every score 18, Strength 18 drawing no percentile; dice 1 and 1
   ScriptedRandom random(draws);
-  CharacterRecord record{};
-  record.name.assign("Bob");
-  record.sex.assign("Male");
-  record.race = Race::Human;
-  record.characterClass = CharacterClass::Fighter;
   FakeConsoleDevice device;
+  device.type("xxAsh\nm\n7\n11\nn\ny\nn\nn\n");
   Console console(device);
+  UnusedPrinter printer;
+  RunDicewright(console, printer, random);
 
-  RollCharacter(record, console, random);
-  std::vector<int> bounds(35, 6);
-  bounds.insert(bounds.end(), {100, 100, 10});
   EXPECT_EQ(random.bounds(), bounds);
-  EXPECT_EQ(record.hitPoints, 7);  // the d10 at 10, Constitution 3 (all dice at 1): -3
-  EXPECT_EQ(device.output(), "");
-  console.flush();
-  EXPECT_NE(AfterLastClear(device.output()).find("Bob, the Male Human Fighter"),
-            std::string_view::npos);
+  EXPECT_EQ(random.remaining(), 0u);
+  const std::string screen = device.output();
+  const std::size_t reroll = screen.find("Is this OK (Y/y/N/n)");
+  ASSERT_NE(reroll, std::string::npos);
+  const std::string first = screen.substr(0, reroll);
+  const std::string second(AfterLastClear(screen));
+  EXPECT_NE(first.find("Strength :       15\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Constitution :   11       hp bonus :     0\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Hit Points :       8\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Strength :       18\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Constitution :   18       hp bonus :     2\r\n"), std::string::npos);
+  // Dice 1 and 1 count 3, and Constitution 18 adds +2 for each of the two dice.
+  EXPECT_NE(second.find("Hit Points :       7\r\n"), std::string::npos);
 }
