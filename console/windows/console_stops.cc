@@ -75,6 +75,7 @@ ConsoleStops::~ConsoleStops() {
     *event = nullptr;
   }
   gGiveBack = nullptr;
+  gStopSignal = 0;  // a Ctrl-C of this console is not pending for the next
 }
 
 int PendingStopSignal() { return static_cast<int>(gStopSignal); }

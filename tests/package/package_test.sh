@@ -142,8 +142,10 @@ game=$work/root/usr/games/dicewright
 installed_page=$work/root/usr/share/man/man6/$page_name
 status=0
 # shellcheck disable=SC2059  # the script is the format: its \n are the Enter keys
-printf "$one_fighter" | "$game" >"$work/screen" 2>"$work/errors" || status=$?
-if ((status != 0)); then
+printf "$one_fighter" | timeout 10 "$game" >"$work/screen" 2>"$work/errors" || status=$?
+if ((status == 124)); then
+  fail "the installed game did not end within 10 seconds"
+elif ((status != 0)); then
   fail "the installed game exited with $status:"
   cat "$work/errors"
 fi

@@ -89,9 +89,10 @@ fi
 
 # A scripted run: two pages, a Human Fighter named Bob, accepted, not printed, no other.
 set +e
-printf 'xxBob\nm\n7\n3\ny\nn\nn\n' | wine "$exe" >"$work/screen" 2>"$work/errors"
+printf 'xxBob\nm\n7\n3\ny\nn\nn\n' | timeout 30 wine "$exe" >"$work/screen" 2>"$work/errors"
 status=$?
 set -e
+((status != 124)) || fail "the unpacked program did not end within 30 seconds"
 ((status == 0)) || fail "the unpacked program ended with $status: $(cat "$work/errors")"
 grep -qF 'Name :           Bob, the Male Human Fighter' "$work/screen" || fail "no sheet for Bob"
 if grep -q $'\x1b' "$work/screen"; then fail "escape sequences into a pipe"; fi
