@@ -67,10 +67,15 @@ function instrument(clock) {
   }
 }
 
-async function openPage(clock = null) {
+// A phone held upright: touch, and three device pixels to a CSS pixel.
+const phone = (width, height) =>
+  ({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+
+async function openPage(clock = null, viewport = null) {
   const page = await browser.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
+  if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(instrument, clock);
   await page.goto(pageUrl);
   await waitForScreen(page, 'Press any key to Continue');
@@ -122,6 +127,36 @@ async function typeKeys(page, keys) {
     if (typeof key === 'string') await page.keyboard.type(key);
     else await page.keyboard.press(key.press);
   }
+}
+// The same keys as a phone's keyboard sends them: text without key events, and Enter and
+// Backspace as key events that name no key, with or without the key code of a real key
+// (229 says "the keyboard's own input"). A word given as {compose} is typed letter by letter
+// as a composition, then committed. What one touch sends comes as a list, at once; between
+// touches the page has time to take in what came.
+const unnamed = (keyCode, command) => ({keyCode, command});
+const softEnter = [unnamed(229, 'insertNewline'), unnamed(13)];
+const softBackspace = [unnamed(229, 'deleteBackward'), unnamed(8)];
+async function typeSoftKeys(page, touches) {
+  const session = await page.createCDPSession();
+  for (const key of touches.flatMap((touch) => [...[touch].flat(), 'settle'])) {
+    if (key === 'settle') {
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    } else if (typeof key === 'string') {
+      await session.send('Input.insertText', {text: key});
+    } else if (key.compose) {
+      for (let end = 1; end <= key.compose.length; ++end) {
+        await session.send('Input.imeSetComposition',
+          {text: key.compose.slice(0, end), selectionStart: end, selectionEnd: end});
+      }
+      await session.send('Input.insertText', {text: key.compose});
+    } else {
+      const event = {key: 'Unidentified', windowsVirtualKeyCode: key.keyCode,
+        commands: key.command ? [key.command] : []};
+      await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+    }
+  }
+  await session.detach();
 }
 const keyBytes = (keys) =>
   Buffer.from(keys.map((key) => (typeof key === 'string' ? key : key.bytes)).join(''), 'utf8');
@@ -260,4 +295,55 @@ test('the page works from a web server as from the disk, and asks it for nothing
       await new Promise((resolve) => server.close(resolve));
     }
     assert.deepEqual(asked, ['/dicewright.html']);
+  });
+
+test('on a phone, a whole run typed on its keyboard ends on the screen that a desktop shows',
+  async () => {
+    const clock = {hours: 6, minutes: 30, seconds: 1, hundredths: 7};
+    // Each step as a desktop's keyboard types it, and as one touch of a phone's.
+    const steps = [
+      ['x', 'x'], [' ', ' '],  // a key at each welcome page
+      ['Bo', 'Bo'], ['bb', {compose: 'bb'}], [Backspace, softBackspace[0]],
+      [' ', ' '], ['Zoë ', [{compose: 'Zoë'}, ' ']], [Backspace, softBackspace[1]],
+      [Enter, softEnter[0]],  // "Bob Zoë"
+      ['m', 'm'], [Enter, softEnter[1]],
+      ['9', '9'], [Enter, softEnter[0]], ['7', '7'], [Enter, softEnter[1]],
+      ['3', '3'], [Enter, softEnter[0]],
+      ['q', 'q'], [Backspace, softBackspace[1]], ['n', 'n'], [Enter, softEnter[0]],  // again
+      ['y', 'y'], [Enter, softEnter[1]],
+      // (a key event after a word: what came between goes before the key)
+      [['nx', Backspace, Enter], [{compose: 'nx'}, softBackspace[0], softEnter[1]]],
+      ['n', 'n'], [Enter, softEnter[0]],
+    ];
+    const run = async (page, type, keys) => {
+      await type(page, keys);
+      assert.equal(await runOutcome(page), 'The run has ended (exit status 0).');
+      const screen = await readTerminal(page);
+      return {bytes: await page.evaluate(() => window.screenBytes), ...screen};
+    };
+    const desktop = await openPage(clock);
+    const expected = await run(desktop.page, typeKeys, steps.flatMap(([keys]) => keys));
+    await desktop.page.close();
+    assert.ok(expected.lines.some((l) => /^Name : +Bob Zoë, /.test(l)), 'the name as typed');
+
+    const {page} = await openPage(clock, phone(390, 844));
+    // A tap gives the terminal's text area the focus afresh (it has it from the start), which
+    // is what raises a phone's keyboard.
+    await page.evaluate(() => {
+      window.focusEvents = 0;
+      document.querySelector('.xterm-helper-textarea')
+        .addEventListener('focus', () => ++window.focusEvents);
+    });
+    const box = await page.$eval('.xterm-screen', (element) => {
+      const {x, y, width, height} = element.getBoundingClientRect();
+      return {x, y, width, height};
+    });
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    assert.deepEqual(await page.evaluate(() =>
+      [document.activeElement.className, window.focusEvents]), ['xterm-helper-textarea', 1]);
+    const typed = await run(page, typeSoftKeys, steps.map(([, keys]) => keys));
+    assert.deepEqual(typed.lines, expected.lines);
+    assert.equal(typed.cursorLine, expected.cursorLine);
+    assert.deepEqual(typed.bytes, expected.bytes);
+    await page.close();
   });
