@@ -38,17 +38,20 @@ after(async () => {
 
 // Before the page's own scripts: window.print only counts and keeps what the print block
 // held (a real dialog would leave headless Chromium printing for good), the terminal's bytes
-// are recorded, and, when asked, the clock stands at a fixed time of day.
+// and what it sends as typed are recorded, and, when asked, the clock stands at a fixed time
+// of day.
 function instrument(clock) {
   window.printed = [];
   window.print = () => window.printed.push(document.getElementById('print-sheet').textContent);
   window.screenBytes = [];
+  window.typed = [];
   let pageObject;
   Object.defineProperty(window, 'dicewrightPage', {
     get: () => pageObject,
     set(value) {
       pageObject = value;
       const terminal = value.terminal;
+      terminal.onData((data) => window.typed.push(data));
       const write = terminal.write.bind(terminal);
       terminal.write = (data, callback) => {
         for (const byte of data) window.screenBytes.push(byte);
@@ -82,8 +85,9 @@ async function openPage(clock = null, viewport = null) {
   return {page, requests};
 }
 
-// The terminal's lines, scrollback included, and where the cursor's line is among them, once
-// it has taken in everything written to it (it does so a little later).
+// The terminal's lines, scrollback included, and where the cursor's line and the screen's top
+// line are among them, once it has taken in everything written to it (it does so a little
+// later).
 function readTerminal(page) {
   return page.evaluate(async () => {
     const terminal = window.dicewrightPage.terminal;
@@ -91,7 +95,7 @@ function readTerminal(page) {
     const buffer = terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true).trimEnd());
-    return {lines, cursorLine: buffer.baseY + buffer.cursorY};
+    return {lines, cursorLine: buffer.baseY + buffer.cursorY, top: buffer.viewportY};
   });
 }
 
@@ -240,9 +244,11 @@ test('Ctrl-D ends the input with the message, and the button starts a new run', 
     '',
   ], 'the last screen stays, the message below it');
 
-  // The button brings the first page back, and a click elsewhere on the page leaves the
-  // keyboard with the terminal.
-  await page.click('#new-run');
+  // Tab reaches the button, which brings the first page back; a click elsewhere on the page
+  // leaves the keyboard with the terminal.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'new-run');
+  await page.keyboard.press('Enter');
   await waitForScreen(page, 'Press any key to Continue');
   assert.equal(await page.$eval('#run-ended', (element) => element.hidden), true);
   ({lines} = await readTerminal(page));
@@ -347,3 +353,128 @@ test('on a phone, a whole run typed on its keyboard ends on the screen that a de
     assert.deepEqual(typed.bytes, expected.bytes);
     await page.close();
   });
+
+// Where the terminal stands on the page, and how its font was chosen: its size, whether the
+// next size up would overflow the room it has, and the 80th column's place.
+function measureLayout() {
+  const terminal = window.dicewrightPage.terminal;
+  const box = document.getElementById('terminal');
+  const style = getComputedStyle(box);
+  const room = box.parentElement.clientWidth - parseFloat(style.paddingLeft) -
+    parseFloat(style.paddingRight);
+  const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const fontSize = terminal.options.fontSize;
+  terminal.options.fontSize = fontSize + 0.25;
+  const widerFits = terminal.element.getBoundingClientRect().width <= room;
+  terminal.options.fontSize = fontSize;
+  // The middle of the last column on the first row, and what the page shows there.
+  const x = screen.left + screen.width * (79.5 / 80);
+  const y = screen.top + screen.height / 50;
+  return {
+    fontSize, widerFits, x,
+    atColumn80: terminal.element.contains(document.elementFromPoint(x, y)),
+    scrollWidth: document.scrollingElement.scrollWidth,
+    viewportWidth: window.innerWidth,
+    hint: !document.getElementById('turn-hint').hidden,
+  };
+}
+
+test('on a phone the 80 columns fit the width, upright and sideways, and follow its turns',
+  async () => {
+    const cases = [
+      {viewport: phone(390, 844), hint: true},
+      {viewport: phone(320, 568), hint: true},
+      {viewport: phone(844, 390), hint: false},
+      {viewport: phone(568, 320), hint: false},
+      {viewport: {width: 1280, height: 800}, fontSize: 15, hint: false},  // as on a desktop
+    ];
+    const {page} = await openPage(null, cases[0].viewport);
+    // Pinch zoom is not turned off.
+    assert.doesNotMatch(await page.$eval('meta[name=viewport]', (meta) => meta.content),
+      /user-scalable\s*=\s*(no|0)|maximum-scale/);
+    for (const {viewport, fontSize, hint} of cases) {
+      await page.setViewport(viewport);  // (a turn of the phone, another phone, a desktop)
+      const at = `at ${viewport.width} x ${viewport.height}`;
+      const layout = await page.evaluate(measureLayout);
+      assert.ok(layout.scrollWidth <= viewport.width, `no sideways scrolling ${at}`);
+      assert.equal(layout.viewportWidth, viewport.width, `the page is not zoomed out ${at}`);
+      assert.ok(layout.x < viewport.width && layout.atColumn80, `the 80th column shows ${at}`);
+      if (fontSize) assert.equal(layout.fontSize, fontSize, `the desktop's font size ${at}`);
+      else assert.ok(layout.fontSize === 15 || !layout.widerFits, `the largest font that fits ${at}`);
+      assert.equal(layout.hint, hint, `the hint to turn the phone ${at}`);
+      assert.equal(layout.hint, layout.fontSize < 11 && viewport.height > viewport.width);
+    }
+    await page.close();
+  });
+
+// The rows of the terminal as a screen reader finds them in the page's accessibility tree,
+// once they hold the line wanted (the terminal brings them up to date a little later).
+async function accessibleRows(page, wanted) {
+  const rowsOf = (node) => (node.role === 'listitem' ?
+    [(node.children || []).map((child) => child.name).join('')] :
+    (node.children || []).flatMap(rowsOf));
+  for (let tries = 0; ; ++tries) {
+    const rows = rowsOf(await page.accessibility.snapshot()).map((row) => row.trimEnd());
+    if (rows.includes(wanted) || tries === 50) return rows;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+test('a screen reader finds the welcome page, the sheet and its question; Tab reaches the ' +
+  'notices', async () => {
+  const {page} = await openPage();
+  const firstPage = [
+    'Welcome.',
+    'You have entered the Advanced Dungeons & Dragons zone.',
+    'Please embrace your keyboards and prepare for adventure.',
+    'This program will do almost everything you need to begin with a first',
+    '  level, first edition AD&D character.',
+    'It will ask for a character name, race and class.',
+    'It will then go into action, supplying you with',
+    '  ability scores, hit points, armor class (w/out armor), heigh and weight,',
+    '  THAC0, spells in a Magic-user or Illusionist\'s spellbook, Thieving',
+    '  abilities, Cleric\'s and Druid\'s number of first level spells/day,',
+    '  even Paladin\'s, Ranger\'s, and Barbarian\'s special abilities.',
+    'Only one change is made from the AD&D official rules.',
+    'That is the use of spell points for the Magic-User and',
+    '  Illusionist.  These start at 4 for first level, and are',
+    '  raised by high Intelligence.',
+    '-----Press any key to Continue-----',
+  ];
+  let rows = await accessibleRows(page, firstPage[15]);
+  assert.deepEqual(rows.slice(0, 16), firstPage);
+
+  // Tab goes from the terminal to the notices, which say which version this is; Shift-Tab
+  // goes back. The program gets neither.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Notices');
+  await page.keyboard.press('Enter');
+  const version = env('DICEWRIGHT_VERSION');
+  assert.equal(await page.$eval('#version', (element) => element.checkVisibility()), true);
+  assert.match(await page.$eval('#version', (element) => element.textContent),
+    new RegExp(`^Dicewright ${version.replace(/\./g, '\\.')},`));
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.className),
+    'xterm-helper-textarea');
+  assert.deepEqual(await page.evaluate(() => window.typed), []);
+
+  // After a roll: the sheet, and the question below it.
+  await typeKeys(page, ['x', ' ', ...line('Al'), ...line('m'), ...line('7'), ...line('3')]);
+  await waitForScreen(page, 'Is this OK (Y/y/N/n)');
+  rows = await accessibleRows(page, 'Is this OK (Y/y/N/n)');
+  const {lines, top} = await readTerminal(page);
+  const screen = lines.slice(top, top + 25);
+  assert.deepEqual(rows, screen.concat(Array(25 - screen.length).fill('')));
+  assert.equal(rows[0], 'Thank you for waiting.  Your character is finished :');
+  assert.ok(rows.some((row) => /THAC0 : +\d+/.test(row)));
+  assert.equal(rows.filter((row) => row.trim() !== '').pop(), 'Is this OK (Y/y/N/n)');
+  await page.close();
+});
+
+test('the package says the version and licence of the project', () => {
+  const pkg = JSON.parse(fs.readFileSync(
+    path.join(env('NODE_PATH').split(path.delimiter)[0], '..', 'package.json'), 'utf8'));
+  assert.deepEqual([pkg.version, pkg.license], [env('DICEWRIGHT_VERSION'), 'MIT']);
+});
