@@ -135,30 +135,29 @@ async function typeKeys(page, keys) {
 // The same keys as a phone's keyboard sends them: text without key events, and Enter and
 // Backspace as key events that name no key, with or without the key code of a real key
 // (229 says "the keyboard's own input"). A word given as {compose} is typed letter by letter
-// as a composition, then committed. What one touch sends comes as a list, at once; between
-// touches the page has time to take in what came.
+// as a composition, then committed. What one touch sends (one key, or a list) comes at once,
+// as a keyboard sends an edit; between touches the page has time to take in what came.
 const unnamed = (keyCode, command) => ({keyCode, command});
 const softEnter = [unnamed(229, 'insertNewline'), unnamed(13)];
 const softBackspace = [unnamed(229, 'deleteBackward'), unnamed(8)];
+function softKeyMessages(key) {
+  if (typeof key === 'string') return [['Input.insertText', {text: key}]];
+  if (key.compose) {
+    return [...key.compose].map((letter, at) => ['Input.imeSetComposition',
+      {text: key.compose.slice(0, at + 1), selectionStart: at + 1, selectionEnd: at + 1}])
+      .concat([['Input.insertText', {text: key.compose}]]);
+  }
+  const event = {key: 'Unidentified', windowsVirtualKeyCode: key.keyCode,
+    commands: key.command ? [key.command] : []};
+  return [['Input.dispatchKeyEvent', {type: 'keyDown', ...event}],
+    ['Input.dispatchKeyEvent', {type: 'keyUp', ...event}]];
+}
 async function typeSoftKeys(page, touches) {
   const session = await page.createCDPSession();
-  for (const key of touches.flatMap((touch) => [...[touch].flat(), 'settle'])) {
-    if (key === 'settle') {
-      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
-    } else if (typeof key === 'string') {
-      await session.send('Input.insertText', {text: key});
-    } else if (key.compose) {
-      for (let end = 1; end <= key.compose.length; ++end) {
-        await session.send('Input.imeSetComposition',
-          {text: key.compose.slice(0, end), selectionStart: end, selectionEnd: end});
-      }
-      await session.send('Input.insertText', {text: key.compose});
-    } else {
-      const event = {key: 'Unidentified', windowsVirtualKeyCode: key.keyCode,
-        commands: key.command ? [key.command] : []};
-      await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
-      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
-    }
+  for (const touch of touches) {
+    const messages = [touch].flat().flatMap(softKeyMessages);
+    await Promise.all(messages.map(([method, params]) => session.send(method, params)));
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
   }
   await session.detach();
 }
@@ -386,6 +385,7 @@ test('on a phone the 80 columns fit the width, upright and sideways, and follow 
       {viewport: phone(320, 568), hint: true},
       {viewport: phone(844, 390), hint: false},
       {viewport: phone(568, 320), hint: false},
+      {viewport: phone(480, 320), hint: false},  // small sideways, where turning cannot help
       {viewport: {width: 1280, height: 800}, fontSize: 15, hint: false},  // as on a desktop
     ];
     const {page} = await openPage(null, cases[0].viewport);
