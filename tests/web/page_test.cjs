@@ -134,18 +134,15 @@ async function typeKeys(page, keys) {
 }
 // The same keys as a phone's keyboard sends them: text without key events, and Enter and
 // Backspace as key events that name no key, with or without the key code of a real key
-// (229 says "the keyboard's own input"). A word given as {compose} is typed letter by letter
-// as a composition, then committed. What one touch sends (one key, or a list) comes at once,
-// as a keyboard sends an edit; between touches the page has time to take in what came.
+// (229 says "the keyboard's own input"). A word given as {compose} is composed a letter a
+// touch, and committed. What one touch sends (one key, or a list) comes at once, as a
+// keyboard sends an edit; between touches the page has time to take in what came.
 const unnamed = (keyCode, command) => ({keyCode, command});
 const softEnter = [unnamed(229, 'insertNewline'), unnamed(13)];
 const softBackspace = [unnamed(229, 'deleteBackward'), unnamed(8)];
 function softKeyMessages(key) {
-  if (typeof key === 'string') return [['Input.insertText', {text: key}]];
-  if (key.compose) {
-    return [...key.compose].map((letter, at) => ['Input.imeSetComposition',
-      {text: key.compose.slice(0, at + 1), selectionStart: at + 1, selectionEnd: at + 1}])
-      .concat([['Input.insertText', {text: key.compose}]]);
+  if (typeof key === 'string' || key.compose) {
+    return [['Input.insertText', {text: typeof key === 'string' ? key : key.compose}]];
   }
   const event = {key: 'Unidentified', windowsVirtualKeyCode: key.keyCode,
     commands: key.command ? [key.command] : []};
@@ -154,10 +151,19 @@ function softKeyMessages(key) {
 }
 async function typeSoftKeys(page, touches) {
   const session = await page.createCDPSession();
-  for (const touch of touches) {
-    const messages = [touch].flat().flatMap(softKeyMessages);
+  const send = async (messages) => {
     await Promise.all(messages.map(([method, params]) => session.send(method, params)));
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  };
+  for (const touch of touches) {
+    const keys = [touch].flat();
+    for (const {compose} of keys.filter((key) => key.compose)) {
+      for (let end = 1; end <= compose.length; ++end) {
+        await send([['Input.imeSetComposition',
+          {text: compose.slice(0, end), selectionStart: end, selectionEnd: end}]]);
+      }
+    }
+    await send(keys.flatMap(softKeyMessages));
   }
   await session.detach();
 }
@@ -393,7 +399,15 @@ test('on a phone the 80 columns fit the width, upright and sideways, and follow 
     assert.doesNotMatch(await page.$eval('meta[name=viewport]', (meta) => meta.content),
       /user-scalable\s*=\s*(no|0)|maximum-scale/);
     for (const {viewport, fontSize, hint} of cases) {
-      await page.setViewport(viewport);  // (a turn of the phone, another phone, a desktop)
+      if (viewport !== cases[0].viewport) {
+        // A turn of the phone, another phone, a desktop: measured once the page has heard of it.
+        await page.evaluate(() => {
+          window.resized = new Promise((resolve) => window.addEventListener('resize', resolve,
+            {once: true}));
+        });
+        await page.setViewport(viewport);
+        await page.evaluate(() => window.resized);
+      }
       const at = `at ${viewport.width} x ${viewport.height}`;
       const layout = await page.evaluate(measureLayout);
       assert.ok(layout.scrollWidth <= viewport.width, `no sideways scrolling ${at}`);
