@@ -434,8 +434,8 @@ async function accessibleRows(page, wanted) {
   }
 }
 
-test('a screen reader finds the welcome page, the sheet and its question; Tab reaches the ' +
-  'notices', async () => {
+test('a screen reader finds the welcome page, hears the next, finds the sheet and its ' +
+  'question; Tab reaches the notices', async () => {
   const {page} = await openPage();
   const firstPage = [
     'Welcome.',
@@ -474,8 +474,13 @@ test('a screen reader finds the welcome page, the sheet and its question; Tab re
     'xterm-helper-textarea');
   assert.deepEqual(await page.evaluate(() => window.typed), []);
 
+  // What the program writes next, the second page, is announced.
+  await typeKeys(page, ['x']);
+  await page.waitForFunction(() => document.querySelector('.xterm [aria-live]').textContent
+    .includes('-----Press any key to continue-----'), {timeout: 10000});
+
   // After a roll: the sheet, and the question below it.
-  await typeKeys(page, ['x', ' ', ...line('Al'), ...line('m'), ...line('7'), ...line('3')]);
+  await typeKeys(page, [' ', ...line('Al'), ...line('m'), ...line('7'), ...line('3')]);
   await waitForScreen(page, 'Is this OK (Y/y/N/n)');
   rows = await accessibleRows(page, 'Is this OK (Y/y/N/n)');
   const {lines, top} = await readTerminal(page);
