@@ -324,7 +324,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
       summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
       summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
     }
-    out << "\nThe roll through the real screen sink into a pipe. Goal: at most " << kGoalWrites
+    out << "\nThe roll through the real screen sink into a pipe. Goal: 1 to " << kGoalWrites
         << " writes a sheet.\n";
     std::snprintf(line, sizeof line, "%-22s %8s %8s %7s  %s\n", "", "ns", "writes", "allocs",
                   "goal");
