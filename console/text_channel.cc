@@ -1,41 +1,56 @@
 #include "console/text_channel.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 
 namespace {
 
 constexpr std::string_view kBlanks = "                                ";
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
 
 }  // namespace
 
 bool TextChannel::writeNumber(long value, int width) {
-  // The sheets' numbers are small and their fields narrow: blanks, sign and digits then go
-  // straight into the buffer, a byte at a time, when it has room for them. (A wide store of
-  // blanks under the digits costs more than it saves: the bytes are stored twice.)
-  constexpr long kFastBound = 100000;  // at most five digits
-  constexpr int kFastWidth = 16;
-  if (value > -kFastBound && value < kFastBound && width >= 0 && width <= kFastWidth && !failed_ &&
-      length_ + kFastWidth + 8 <= kCapacity) {
-    const bool negative = value < 0;
-    auto magnitude = static_cast<std::uint32_t>(negative ? -value : value);
-    const std::size_t digits = 1U + (magnitude >= 10 ? 1U : 0U) + (magnitude >= 100 ? 1U : 0U) +
-                               (magnitude >= 1000 ? 1U : 0U) + (magnitude >= 10000 ? 1U : 0U);
-    const std::size_t length = digits + (negative ? 1U : 0U);
-    const auto field = static_cast<std::size_t>(width);
-    const std::size_t padding = field > length ? field - length : 0;
-    char* out = buffer_ + length_;
-    for (std::size_t i = 0; i < padding; ++i) out[i] = ' ';
-    out += padding;
-    if (negative) *out++ = '-';
-    char* digit = out + digits;
-    do {
-      *--digit = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    length_ += padding + length;
-    atLineStart_ = false;
-    return true;
+  // The sheets' numbers are small and their fields narrow: the whole field, blanks, sign and
+  // digits, is built in one 64-bit word and stored at once. The word's bytes past the field lie
+  // beyond the gathered length, where what is written next goes over them.
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr long kWordBound = 100000;  // five digits and a sign fit a word
+    constexpr unsigned kWordBytes = 8;   // and so does a field this wide
+    if (value > -kWordBound && value < kWordBound && static_cast<unsigned>(width) <= kWordBytes &&
+        !failed_ && length_ <= kCapacity - kWordBytes) {
+      const std::uint32_t negative = value < 0 ? 1 : 0;
+      auto magnitude = static_cast<std::uint32_t>(negative != 0 ? -value : value);
+      // The text's first byte is the word's lowest, the first in memory. Up to three digits
+      // are worked out without a branch, as the sheets' values change from roll to roll.
+      std::uint64_t word = 0;
+      unsigned length = 0;
+      if (magnitude < 1000) {
+        word = 0x303030U | (magnitude / 100) | (magnitude / 10 % 10) << 8 | (magnitude % 10) << 16;
+        length =
+            1U + static_cast<unsigned>(magnitude >= 10) + static_cast<unsigned>(magnitude >= 100);
+        word >>= 8 * (3 - length);  // no leading zeros
+      } else {
+        // Each digit goes in at the bottom and pushes those after it up.
+        do {
+          word = (word << 8) | ('0' + magnitude % 10);
+          magnitude /= 10;
+          ++length;
+        } while (magnitude != 0);
+      }
+      word = (word << (8 * negative)) | (negative * std::uint64_t{'-'});
+      length += negative;
+      // The blanks go under the text the same way.
+      const unsigned field = std::max(static_cast<unsigned>(width), length);
+      const unsigned padding = field - length;
+      word = (word << (8 * padding)) | (kEightBlanks & ((std::uint64_t{1} << (8 * padding)) - 1));
+      std::memcpy(buffer_ + length_, &word, kWordBytes);
+      length_ += field;
+      atLineStart_ = false;
+      return true;
+    }
   }
   return writeAnyNumber(value, width);
 }
