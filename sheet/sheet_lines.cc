@@ -5,6 +5,16 @@ namespace {
 // Every ability score takes two columns on both sheets, so the second labels line up.
 constexpr int kScoreColumns = 2;
 
+// The values of the skill lines stand in one column only while every label is as wide as the
+// first.
+constexpr bool AllAsWideAsTheFirst(std::span<const SkillLabel> labels) {
+  for (const SkillLabel& label : labels) {
+    if (label.text.size() != labels.front().text.size()) return false;
+  }
+  return true;
+}
+static_assert(AllAsWideAsTheFirst(kThiefSkillLabels));
+
 }  // namespace
 
 bool WriteLines(std::span<const std::string_view> lines, TextChannel& channel) {
