@@ -8,9 +8,8 @@
 
 namespace {
 
-// Field widths of the common block. Scores always take two columns, so the second-column
-// labels of the ability lines all begin in column 20.
-constexpr int kScoreColumns = 2;
+// Field widths of the common block besides the scores' kScoreColumns, which put the
+// second-column labels of the ability lines in column 20.
 constexpr int kFeetColumns = 1;
 constexpr int kWeightColumns = 3;
 
@@ -81,8 +80,7 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   printer.writeText(className);
   if (!printer.endLine()) return false;
 
-  printer.writeText("Strength :       ");
-  printer.writeNumber(character.strength, kScoreColumns);
+  WriteScore("Strength :       ", character.strength, printer);
   // A printer that refused the score gets nothing more of the line.
   if (printer.failed()) return false;
   if (character.strength == 18 && IsWarrior(character.characterClass)) {
@@ -91,15 +89,17 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   }
   if (!printer.endLine()) return false;
 
-  if (!WriteScorePairLine("Intelligence :   ", character.intelligence,
-                          "   THAC0 :        ", character.thac0, printer) ||
-      !WriteScorePairLine("Wisdom :         ", character.wisdom, "   Damage Bonus : +",
-                          character.damageBonus, printer) ||
-      !WriteScorePairLine("Dexterity :      ", character.dexterity,
-                          "   AC Bonus/Penalty : ", character.acBonus, printer) ||
-      !WriteScorePairLine("Constitution :   ", character.constitution,
-                          "   Hp Bonus/Penalty : ", character.hpBonus, printer) ||
-      !WriteValueLine("Charisma :       ", character.charisma, kScoreColumns, printer) ||
+  WriteScore("Intelligence :   ", character.intelligence, printer);
+  if (!WriteValueLine("   THAC0 :        ", character.thac0, 0, printer)) return false;
+  // The plus sign belongs to the label and is printed whatever the bonus.
+  WriteScore("Wisdom :         ", character.wisdom, printer);
+  if (!WriteValueLine("   Damage Bonus : +", character.damageBonus, 0, printer)) return false;
+  WriteScore("Dexterity :      ", character.dexterity, printer);
+  if (!WriteValueLine("   AC Bonus/Penalty : ", character.acBonus, 0, printer)) return false;
+  WriteScore("Constitution :   ", character.constitution, printer);
+  if (!WriteValueLine("   Hp Bonus/Penalty : ", character.hpBonus, 0, printer)) return false;
+
+  if (!WriteValueLine("Charisma :       ", character.charisma, kScoreColumns, printer) ||
       !WriteValueLine("Comeliness :     ", character.comeliness, kScoreColumns, printer) ||
       !WriteValueLine("Hit Points :     ", character.hitPoints, kScoreColumns, printer) ||
       !WriteValueLine("AC w/out Armor : ", character.armorClass, kScoreColumns, printer)) {
@@ -113,7 +113,7 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   printer.writeChar(kInchMark);
   if (!printer.endLine()) return false;
 
-  if (!WriteValueLine("Weight :         ", character.weight, kWeightColumns, printer, "#")) {
+  if (!WriteValueLine("Weight :         ", character.weight, kWeightColumns, printer, '#')) {
     return false;
   }
 
@@ -171,7 +171,7 @@ void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
       return;
     case CharacterClass::Thief:
       if (WriteLines({&kThievingHeading, 1}, printer)) {
-        WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, tail.thiefSkills, printer, "%");
+        WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, tail.thiefSkills, printer, '%');
       }
       return;
     case CharacterClass::Assassin:
@@ -179,7 +179,7 @@ void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
       return;
     case CharacterClass::Monk:
       if (WriteLines(kMonkLines, printer)) {
-        WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, tail.thiefSkills, printer, "%");
+        WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, tail.thiefSkills, printer, '%');
       }
       return;
   }

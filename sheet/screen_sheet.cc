@@ -69,8 +69,7 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   screen.writeText(classDisplayName(record.characterClass));
   screen.endLine();
 
-  screen.writeText("Strength :       ");
-  screen.writeNumber(record.strength, 2);
+  WriteScore("Strength :       ", record.strength, screen);
   // The tail holds exceptional strength only for a warrior with Strength 18.
   if (record.strength == 18 && IsWarrior(record.characterClass)) {
     screen.writeChar('/');
@@ -78,17 +77,21 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   }
   screen.endLine();
 
-  WriteScorePairLine("Intelligence :   ", record.intelligence,
-                     "       THAC0 :        ", record.thac0, screen);
+  WriteScore("Intelligence :   ", record.intelligence, screen);
+  WriteValueLine("       THAC0 :        ", record.thac0, 0, screen);
+
   // The plus sign belongs to the label and stands whatever the bonus.
-  WriteScorePairLine("Wisdom :         ", record.wisdom, "       Damage Bonus : +",
-                     record.damageBonus, screen);
-  WriteScorePairLine("Dexterity :      ", record.dexterity,
-                     "       AC Bonus :     ", record.acBonus, screen);
-  WriteScorePairLine("Constitution :   ", record.constitution,
-                     "       hp bonus :     ", record.hpBonus, screen);
-  WriteValueLine("Charisma :       ", record.charisma, 2, screen);
-  WriteValueLine("Comeliness :     ", record.comeliness, 2, screen);
+  WriteScore("Wisdom :         ", record.wisdom, screen);
+  WriteValueLine("       Damage Bonus : +", record.damageBonus, 0, screen);
+
+  WriteScore("Dexterity :      ", record.dexterity, screen);
+  WriteValueLine("       AC Bonus :     ", record.acBonus, 0, screen);
+
+  WriteScore("Constitution :   ", record.constitution, screen);
+  WriteValueLine("       hp bonus :     ", record.hpBonus, 0, screen);
+
+  WriteValueLine("Charisma :       ", record.charisma, kScoreColumns, screen);
+  WriteValueLine("Comeliness :     ", record.comeliness, kScoreColumns, screen);
   WriteValueLine("Hit Points :     ", record.hitPoints, 3, screen);
   WriteValueLine("AC w/out Armor : ", record.armorClass, 2, screen);
 
@@ -99,7 +102,7 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   screen.writeText(" \"");
   screen.endLine();
 
-  WriteValueLine("Weight :         ", record.weight, 3, screen, "#");
+  WriteValueLine("Weight :         ", record.weight, 3, screen, '#');
 
   screen.writeText("Special Abilities : ");
   screen.endLine();
