@@ -83,9 +83,13 @@ class TextChannel {
   }
   // A field of `width` columns, wider than its value.
   bool writePadded(std::string_view value, int width);
+  // Marked so that the compiler lays out the copy, not the rare ways, as the straight path of
+  // every write inlined into a sheet.
   bool send(std::string_view bytes) {
-    if (failed_) return false;
-    if (bytes.size() > kCapacity || length_ + bytes.size() > kCapacity) {
+    if (failed_) [[unlikely]] {
+      return false;
+    }
+    if (bytes.size() > kCapacity || length_ + bytes.size() > kCapacity) [[unlikely]] {
       return sendOverFull(bytes);
     }
     std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
