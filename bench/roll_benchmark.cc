@@ -20,17 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/random.h"
 #include "console/text_channel.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
+#include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "sheet/screen_sheet.h"
-#include "tests/heap/counting_allocator.h"
 
 namespace {
 
@@ -168,13 +165,10 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it.
+// One roll as the roll loop makes it, handed on as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
-  RollAbilities(record, random);
-  RollHeightAndWeight(record, random);
-  RollCombatValues(record, random);
-  ShowCharacterSheet(record, console, random);
-  console.flush();  // as before the question's read
+  RollCharacter(record, console, random);
+  console.flush();
 }
 
 // The draws and bytes of an average roll of the subject's class, and the bytes of the sheet
@@ -239,7 +233,8 @@ void PipeRollBenchmark(benchmark::State& state, const Subject& subject) {
     screen.drain();
     ++rolls;
   });
-  state.counters["writes"] = rolls > 0 ? static_cast<double>(screen.writes) / rolls : 0;
+  state.counters["writes"] =
+      rolls > 0 ? static_cast<double>(screen.writes) / static_cast<double>(rolls) : 0;
 }
 
 void PrintBenchmark(benchmark::State& state, const Subject& subject) {

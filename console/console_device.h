@@ -1,6 +1,7 @@
 #pragma once
-// The bytes of the keyboard and the screen. Abstract so that a test can stand in for the
-// terminal (tests' FakeConsoleDevice); the program uses PosixTerminal.
+// The bytes of the keyboard and the screen. Each system implements it: PosixTerminal
+// (console/posix/), WindowsTerminal (console/windows/) and WebTerminal (console/web/); tests
+// stand in for them with FakeConsoleDevice.
 
 #include <string_view>
 

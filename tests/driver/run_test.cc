@@ -1,15 +1,14 @@
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/exit_code.h"
-#include "console/posix/printer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -18,54 +17,18 @@ namespace {
 constexpr std::string_view kWelcomeKeys = "xx";
 constexpr std::string_view kHumanFighter = "Bob\nm\n7\n3\n";
 
-std::size_t Count(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
-
-// A whole run with scripted keys, a seeded generator and the printer on a given path.
+// A whole run with scripted keys, a seeded generator and a printer that keeps what it gets.
 class ScriptedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dicewright-printer-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    printerFile_ = pattern;
-  }
-  void TearDown() override { std::remove(printerFile_.c_str()); }
-
   // Runs to the end; returns 0 or the exit code of the console failure that ended it.
-  int run(std::string_view keys, const char* printerPath = nullptr,
-          const char* spoolerCommand = nullptr) {
-    device_.type(keys);
-    Console console(device_);
-    PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str(), spoolerCommand);
-    LinearCongruentialRandom random(20261222);
-    try {
-      RunDicewright(console, printer, random);
-    } catch (const ConsoleFailure& failure) {
-      return failure.exitCode();
-    }
-    return kExitSuccess;
-  }
+  int run(std::string_view keys) { return RunScripted(device_, printer_, keys); }
 
   std::string screen() const { return device_.output(); }
-  std::string printed() const { return ReadFile(printerFile_); }
+  std::string printed() const { return printer_.printed(); }
 
   FakeConsoleDevice device_;
-  std::string printerFile_;
+  FakePrinter printer_;
 };
-
-std::string Keys(std::initializer_list<std::string_view> parts) {
-  std::string keys;
-  for (std::string_view part : parts) keys += part;
-  return keys;
-}
 
 }  // namespace
 
@@ -79,7 +42,7 @@ TEST_F(ScriptedRun, EachRerolledSheetReachesTheScreenInOneWrite) {
     std::string keys = Keys({kWelcomeKeys, kHumanFighter});
     for (int n = 0; n < rejections[i]; ++n) keys += "n\n";
     ASSERT_EQ(run(keys + "y\nn\nn\n"), kExitSuccess);
-    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), rejections[i] + 1u);
+    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), static_cast<std::size_t>(rejections[i]) + 1);
     writes[i] = device_.writes();
   }
   EXPECT_EQ(writes[1] - writes[0], rejections[1]);
@@ -114,7 +77,7 @@ TEST_F(ScriptedRun, OnlyYOrYPrints) {
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("answer '") + row.answer + "'");
     device_ = FakeConsoleDevice();
-    std::ofstream(printerFile_, std::ios::trunc).close();
+    printer_ = FakePrinter();
     ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", row.answer, "\n", "n\n"})),
               kExitSuccess);
     EXPECT_EQ(!printed().empty(), row.prints);
@@ -167,67 +130,41 @@ TEST_F(ScriptedRun, EndOfInputAtAQuestionEndsWithItsCode) {
   EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), 1u) << "no spinning at end of input";
 }
 
-TEST_F(ScriptedRun, AFailingPrinterIsReportedAndTheRunGoesOn) {
+TEST_F(ScriptedRun, WhatThePrinterSaysStandsAloneBetweenThePrintAndTheNextQuestion) {
   struct Case {
-    const char* device;
-    const char* message;
+    const char* note;
+    int failAfterLines;  // -1: the print works
+    const char* said;
   };
   const Case cases[] = {
-      {"/dev/full", "Printing failed: printer /dev/full not ready (No space left on device)."},
-      {"/missing/lp0",
-       "Printing failed: printer /missing/lp0 not ready (No such file or directory)."},
-      // A message that would wrap is cut at 79 columns.
-      {"/missing/a-very-long-name-for-the-printer-device-file",
-       "Printing failed: printer /missing/a-very-long-name-for-the-printer-device-file "},
+      {"a good print that says nothing", -1, ""},
+      {"a spooler's answer", -1, "Sent to the print spooler: request id is Q-7 (1 file(s))."},
+      {"a failure before the first line", 0, "Printing failed: printer LPT1 not ready."},
+      {"a failure half way", 5, "Printing failed: printer LPT1 not ready."},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.device);
+    SCOPED_TRACE(row.note);
     device_ = FakeConsoleDevice();
-    // Two characters, both printed: the second print tries the device again.
+    printer_ = FakePrinter();
+    if (row.failAfterLines >= 0) {
+      printer_.failAfterLines(row.failAfterLines, row.said);
+    } else {
+      printer_.sayAfterEachPrint(row.said);
+    }
+    // Two characters, both printed: the printer is asked again after a failure.
     ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "y\n", kHumanFighter, "y\n",
-                        "y\n", "n\n"}),
-                  row.device),
+                        "y\n", "n\n"})),
               kExitSuccess);
-    const std::vector<std::string> lines = SplitLines(screen());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Print this (Y/y/N/n)y")), 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(row.message)), 2);
-    EXPECT_EQ(Count(screen(), std::string(row.message) + "\r\nAnother Character (Y/y/N/n)"), 2u);
+    ASSERT_EQ(printer_.sheets().size(), 2u);
+    const std::string between = *row.said == '\0' ? "" : std::string(row.said) + "\r\n";
+    EXPECT_EQ(
+        Count(screen(), "Print this (Y/y/N/n)y\r\n" + between + "Another Character (Y/y/N/n)"), 2u)
+        << screen();
+    if (row.failAfterLines >= 0) {
+      EXPECT_EQ(SplitLines(printer_.sheets()[1]).size(),
+                static_cast<std::size_t>(row.failAfterLines));
+    }
   }
-}
-
-TEST_F(ScriptedRun, WithoutTheDeviceEachPrintedSheetIsOneSpoolerJob) {
-  const std::string keys = Keys({kWelcomeKeys, kHumanFighter, "n\n", "y\n", "y\n", "y\n",
-                                 "Ann\nf\n2\n6\n", "y\n", "y\n", "n\n"});
-  ASSERT_EQ(run(keys), kExitSuccess);
-  const std::string onTheDevice = printed();
-  ASSERT_FALSE(onTheDevice.empty());
-
-  StandInCommand lp("lp",
-                    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1))\n"
-                    "echo $n > \"$here/jobs\"; cat > \"$here/job$n\"");
-  device_ = FakeConsoleDevice();
-  ASSERT_EQ(run(keys, "/nonexistent/lp0", "lp"), kExitSuccess);
-  EXPECT_EQ(screen().find("Printing failed"), std::string::npos) << screen();
-  EXPECT_EQ(ReadFile(lp.path("jobs")), "2\n");
-  // The same seed and keys: the two jobs together are what the device got, split per sheet.
-  const std::string first = ReadFile(lp.path("job1"));
-  EXPECT_EQ(first.rfind("Name :           Bob, the Male Human Fighter\r\n", 0), 0u) << first;
-  EXPECT_EQ(ReadFile(lp.path("job2")).rfind("Name :           Ann, the Female Elven Magic-User", 0),
-            0u);
-  EXPECT_EQ(first + ReadFile(lp.path("job2")), onTheDevice);
-}
-
-TEST_F(ScriptedRun, ASpoolerThatRefusesTheJobIsReportedAndTheRunGoesOn) {
-  StandInCommand lp("lp", "echo 'lp: Error - no default destination available.' >&2; exit 1");
-  ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "n\n"}), "/nonexistent/lp0", "lp"),
-            kExitSuccess);
-  EXPECT_EQ(
-      Count(screen(),
-            "Print this (Y/y/N/n)y\r\n"
-            "Printing failed: print spooler: lp: Error - no default destination available.\r\n"
-            "Another Character (Y/y/N/n)"),
-      1u)
-      << screen();
 }
 
 // The 8-bit CSI (U+009B), raw or encoded, and an ESC sequence typed into the name: what is
@@ -250,6 +187,32 @@ TEST_F(ScriptedRun, ANameNeverCarriesAControlSequenceToScreenOrPaper) {
 
 namespace {
 
+// Keeps what the run reported and what the screen held then; its status is the failure's code
+// plus 1000, so that a test sees whose status the run ends with.
+class RecordingWayOut final : public WayOut {
+ public:
+  explicit RecordingWayOut(const FakeConsoleDevice& device) : device_(device) {}
+  void report(std::string_view line, bool screenMidLine) override {
+    lines.emplace_back(line);
+    midLine = screenMidLine;
+    screenAtReport = device_.output();
+  }
+  int exitStatus(const ConsoleFailure& failure) override { return failure.exitCode() + 1000; }
+
+  std::vector<std::string> lines;
+  bool midLine = false;
+  std::string screenAtReport;
+
+ private:
+  const FakeConsoleDevice& device_;
+};
+
+// A printer that fails in a way the program does not expect.
+class ThrowingPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override { throw std::runtime_error("unexpected"); }
+};
+
 // For runs that never print.
 class UnusedPrinter final : public Printer {
  public:
@@ -260,6 +223,51 @@ class UnusedPrinter final : public Printer {
 };
 
 }  // namespace
+
+TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool throwingPrinter;
+    bool failWrites;
+    int status;
+    const char* report;           // nullptr: none
+    std::optional<bool> midLine;  // how the screen was left, where the case settles it
+  };
+  const Case cases[] = {
+      {"the user ends the run", Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", "n\n"}), false,
+       false, kExitSuccess, nullptr, std::nullopt},
+      {"the input ends at a question", Keys({kWelcomeKeys, kHumanFighter}), false, false,
+       1000 + kExitInputEnded, "dicewright: console failure 2: the keyboard input ended", true},
+      {"the screen cannot be written", "", false, true, 1000 + kExitOutputFailed,
+       "dicewright: console failure 4: writing the screen failed (Broken pipe)", std::nullopt},
+      {"an unexpected exception", Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n"}), true, false,
+       kExitInternalError, "dicewright: internal error", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    FakeConsoleDevice device;
+    device.type(row.keys);
+    if (row.failWrites) device.failWrites(EPIPE);
+    FakePrinter paper;
+    ThrowingPrinter throwing;
+    Printer& printer = row.throwingPrinter ? static_cast<Printer&>(throwing) : paper;
+    LinearCongruentialRandom random(20261222);
+    RecordingWayOut wayOut(device);
+
+    EXPECT_EQ(RunToExitStatus(device, printer, random, wayOut), row.status);
+    if (row.report == nullptr) {
+      EXPECT_TRUE(wayOut.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(wayOut.lines, std::vector<std::string>{row.report});
+    if (row.midLine) {
+      EXPECT_EQ(wayOut.midLine, *row.midLine);
+    }
+    EXPECT_EQ(wayOut.screenAtReport, device.output())
+        << "the screen is handed on before the report";
+  }
+}
 
 // A Monk's roll takes 35 draws for the scores, two for height and weight in their middle bands
 // and two dice of 4, and no more: the roll after it starts at the 40th draw.
