@@ -73,8 +73,14 @@ void Console::clearScreen() {
   screen_.writeControl(kEraseScreen);
 }
 
+// The screen is handed on before every read that may wait, so that it shows everything while
+// the program waits; keys that have come already are taken first, and the screen gathers on.
+void Console::handOnBeforeWaiting() {
+  if (!device_.inputWaiting()) screen_.handOn();
+}
+
 int Console::readKey() {
-  screen_.handOn();
+  handOnBeforeWaiting();
   int key = 0;
   IoResult result = keys_.readKey(key);
   if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
@@ -161,7 +167,7 @@ void Console::typeLine(TypedLine& line) {
   line.characters = 0;
   line.unseen = 0;
   for (;;) {
-    screen_.handOn();  // the screen shows all of it, echo included, while the program waits
+    handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&

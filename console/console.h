@@ -1,8 +1,9 @@
 #pragma once
 // The console of the run: the `screen` channel and the keyboard operations, over a
-// ConsoleDevice. Screen output is gathered and handed on in one write before every read and
-// at flush(). Every operation throws ConsoleFailure when the keyboard input ends or fails,
-// the screen cannot be written, or a stop signal has come.
+// ConsoleDevice. Screen output is gathered and handed on in one write before every read that
+// may wait (keys already come are taken first) and at flush(). Every operation throws
+// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or a stop
+// signal has come.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,7 @@ class Console {
   void takeBackCharacter(TypedLine& line);
   void eraseColumns(std::size_t columns);
   int readKey();
+  void handOnBeforeWaiting();
   void echo(std::string_view bytes);
 
   ConsoleDevice& device_;

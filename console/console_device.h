@@ -30,4 +30,6 @@ class ConsoleDevice {
   virtual bool isInteractive() const = 0;
   // The screen understands the escape sequences for clearing it.
   virtual bool isSmart() const = 0;
+  // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
+  virtual bool inputWaiting() const { return false; }
 };

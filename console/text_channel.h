@@ -81,6 +81,8 @@ class TextChannel {
     atLineStart_ = false;
     return true;
   }
+  // writeNumber for any value and width, through the general field.
+  bool writeAnyNumber(long value, int width);
   // A field of `width` columns, wider than its value.
   bool writePadded(std::string_view value, int width);
   // Marked so that the compiler lays out the copy, not the rare ways, as the straight path of

@@ -137,7 +137,10 @@ PosixTerminal::PosixTerminal() {
   if (!interactive_) restoreUserSettings();
 }
 
-PosixTerminal::~PosixTerminal() { restoreUserSettings(); }
+PosixTerminal::~PosixTerminal() {
+  restoreUserSettings();
+  input_.giveBack();
+}
 
 void PosixTerminal::restoreUserSettings() {
   if (gTerminalFd < 0) return;
@@ -149,19 +152,7 @@ void PosixTerminal::restoreUserSettings() {
 
 IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (standard_.inputClosed) return {IoStatus::kFailed, EBADF};
-  for (;;) {
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    int ready = 0;
-    if (!WaitFor(STDIN_FILENO, POLLIN, timeoutMs, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    if (ready < 0) continue;
-    if (ready == 0) return {IoStatus::kTimeout};
-    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return {IoStatus::kOk};
-    if (got == 0) return {IoStatus::kEnd};
-    if (errno == EINTR || errno == EAGAIN) continue;
-    return {IoStatus::kFailed, errno};
-  }
+  return input_.readByte(timeoutMs, byte);
 }
 
 IoResult PosixTerminal::write(std::string_view bytes) {
