@@ -11,10 +11,6 @@ namespace {
 constexpr std::string_view kBlanks = "                                ";
 constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
 
-}  // namespace
-
-namespace {
-
 // The numbers of the sheets: up to three digits and a sign, in a field of at most eight
 // columns. Such a field is built whole in one 64-bit word and stored at once, eight bytes at
 // out; the bytes past the field are left for what is written next to go over.
@@ -49,7 +45,6 @@ std::size_t PlaceSmallField(char* out, long value, int width) {
   const unsigned length = (text >> 24) + negative;
   const unsigned field = std::max(static_cast<unsigned>(width), length);
   const unsigned padding = field - length;
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
   word = (word << (8 * padding)) | (kEightBlanks & ((std::uint64_t{1} << (8 * padding)) - 1));
   std::memcpy(out, &word, kWordBytes);
   return field;
