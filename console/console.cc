@@ -77,6 +77,7 @@ int Console::readKey() {
   screen_.handOn();
   int key = 0;
   IoResult result = keys_.readKey(key);
+  while (result.status == IoStatus::kResumed) result = keys_.readKey(key);
   if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
   if (device_.isInteractive() && key == key::kEndOfInput) throw ConsoleFailure(kExitInputEnded, 0);
   return key;
@@ -164,6 +165,7 @@ void Console::typeLine(TypedLine& line) {
     screen_.handOn();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
+    if (result.status == IoStatus::kResumed) continue;
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&
         (line.length > 0 || line.unseen > 0)) {
       break;  // the input's last line has no line end: it still counts as a line

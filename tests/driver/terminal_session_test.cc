@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/exit_code.h"
@@ -245,4 +247,81 @@ TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r");
   EXPECT_EQ(session.waitForExit(kSlowStep), kExitSuccess);
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalJobControl, StartedInTheBackgroundTakesItsModeWhenBroughtToTheForeground) {
+  // `dicewright &`, then `fg`: the run waits, stopped, for the terminal and then takes it in
+  // its own mode, so that a single key turns a page and is not echoed.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY, {}, /*foreground=*/false)) {
+    GTEST_SKIP() << "no pseudo-terminal to be had";
+  }
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(session.waitUntilStopped()) << "a background job stops to set the terminal";
+  ASSERT_TRUE(session.bringToForeground());
+  ASSERT_TRUE(session.waitFor("-----Press any key to Continue-----"));
+  session.send("~");
+  ASSERT_TRUE(session.waitFor("-----Press any key to continue-----", 2000))
+      << "one key, no Enter: the program's mode";
+  EXPECT_EQ(session.screen().find('~'), std::string::npos) << "the key is not echoed";
+  session.send("x");
+  ASSERT_TRUE(session.waitFor("How will you name your character : "));
+  ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
+}
+
+TEST(TerminalEndings, AfterXoffASignalStillEndsTheRunSoon) {
+  // Ctrl-S stops the terminal's output: the report of the signal cannot be written, and the
+  // run must not wait for a Ctrl-Q to end.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  if ((before.c_iflag & IXON) == 0) GTEST_SKIP() << "the terminal has no XON/XOFF";
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("\x13");
+  session.waitFor("never appears", 100);  // the terminal takes the XOFF first
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(2000), kExitSignalBase + SIGTERM);
+  EXPECT_EQ(session.exitSignal(), SIGTERM);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalEndings, ASigcontFloodWhileTheRunEndsLeavesTheUsersSettings) {
+  // The resume handler must be gone before the user's settings are given back: one SIGCONT
+  // in between would set the program's mode again for good. A flood of them, over many ends.
+  enum class End { kNormal, kCtrlD, kSignal };
+  const struct {
+    const char* note;
+    End end;
+  } endings[] = {{"normal end", End::kNormal}, {"Ctrl-D", End::kCtrlD}, {"SIGTERM", End::kSignal}};
+  constexpr int kRuns = 25;
+  for (const auto& ending : endings) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(std::string(ending.note) + ", run " + std::to_string(run + 1));
+      PtySession session;
+      if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+      const termios before = session.initialSettings();
+      int expected = kExitSuccess;
+      if (ending.end == End::kNormal) {
+        ASSERT_TRUE(ReachRead(session, Read::kQuestion));
+        session.send("y\rn\r");
+        ASSERT_TRUE(session.waitFor("Another Character (Y/y/N/n)"));
+      } else {
+        ASSERT_TRUE(ReachRead(session, Read::kKey));
+        expected = ending.end == End::kCtrlD ? kExitInputEnded : kExitSignalBase + SIGTERM;
+      }
+      std::atomic<bool> flooding{true};
+      const pid_t program = session.programId();
+      std::thread flood([&] {
+        while (flooding) kill(program, SIGCONT);
+      });
+      if (ending.end == End::kNormal) session.send("n\r");
+      if (ending.end == End::kCtrlD) session.send("\x04");
+      if (ending.end == End::kSignal) session.signal(SIGTERM);
+      const int status = session.waitForExit();
+      flooding = false;
+      flood.join();
+      EXPECT_EQ(status, expected);
+      ASSERT_TRUE(SameTerminalSettings(session.settings(), before));
+    }
+  }
 }
