@@ -119,6 +119,13 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
       {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
       {"a mark first on the line has no character to go with", acute + "Bob" + acute,
        "Bob" + acute},
+      {"every bidirectional control: U+202A to U+202E, U+2066 to U+2069, U+200E, U+200F, U+061C",
+       "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae"
+       "B\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9o\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c"
+       "b",
+       "Bob"},
+      {"their neighbours are text", "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
+       "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
   };
   for (const bool interactive : {true, false}) {
     for (const Case& row : cases) {

@@ -269,6 +269,31 @@ TEST(TerminalJobControl, StartedInTheBackgroundTakesItsModeWhenBroughtToTheForeg
   ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
 }
 
+TEST(TerminalJobControl, CtrlZAndFgTwiceDrawThePromptAndTheHalfTypedLineAgain) {
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("Bo");
+  ASSERT_TRUE(session.waitFor("Bo"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    session.send("\x1a");
+    ASSERT_TRUE(session.waitUntilStopped());
+    ASSERT_TRUE(session.takeForeground());
+    EXPECT_TRUE(SameTerminalSettings(session.settings(), before)) << "the user's while stopped";
+    ASSERT_TRUE(session.bringToForeground());
+    ASSERT_TRUE(session.waitFor("How will you name your character : Bo")) << "drawn again after fg";
+    EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
+  }
+  session.send("b\rm\r7\r3\r");
+  ASSERT_TRUE(session.waitFor("Bob, the Male Human Fighter")) << "the line kept what was typed";
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  session.send("y\rn\rn\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
 TEST(TerminalEndings, AfterXoffASignalStillEndsTheRunSoon) {
   // Ctrl-S stops the terminal's output: the report of the signal cannot be written, and the
   // run must not wait for a Ctrl-Q to end.
