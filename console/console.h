@@ -29,8 +29,9 @@ class Console {
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
 
-  // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed;
-  // the rest of the line is discarded and the cursor stands at the start of the next line.
+  // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed,
+  // and no more of them than take max columns on the screen (a wide character takes two); the
+  // rest of the line is discarded and the cursor stands at the start of the next line.
   // Only text characters are kept: control characters (C0, DEL, C1) and bytes that form no
   // well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
   template <std::size_t N>

@@ -78,10 +78,11 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
 
 // The same rule on a terminal and on piped input: only well-formed UTF-8 text characters.
 TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
-  const std::string e = "\xc3\xa9";            // é, two bytes
-  const std::string wide = "\xe7\x95\x8c";     // 界, three bytes, two columns
-  const std::string acute = "\xcc\x81";        // a combining acute accent, no column
-  const std::string die = "\xf0\x9f\x8e\xb2";  // a four-byte character
+  const std::string e = "\xc3\xa9";             // é, two bytes
+  const std::string wide = "\xe7\x95\x8c";      // 界, three bytes, two columns
+  const std::string acute = "\xcc\x81";         // a combining acute accent, no column
+  const std::string die = "\xf0\x9f\x8e\xb2";   // a four-byte character, two columns
+  const std::string bold = "\xf0\x9d\x90\x80";  // a four-byte character, one column
   struct Case {
     const char* note;
     std::string typed;
@@ -116,7 +117,8 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
       {"25 \"\xc3\xa9\" cut to 20, 40 bytes", Repeat(e, 25), Repeat(e, 20)},
       {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
        Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
-      {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
+      {"20 four-byte characters, 80 bytes", Repeat(bold, 21), Repeat(bold, 20)},
+      {"wide ones: ten fill the 20 columns", Repeat(die, 21), Repeat(die, 10)},
       {"a mark first on the line has no character to go with", acute + "Bob" + acute,
        "Bob" + acute},
       {"every bidirectional control: U+202A to U+202E, U+2066 to U+2069, U+200E, U+200F, U+061C",
