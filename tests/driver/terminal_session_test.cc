@@ -145,8 +145,8 @@ TEST(TerminalEndings, CtrlDAtEveryKindOfReadEndsWithTheInputCode) {
 
 TEST(TerminalEndings, SignalsThatEndTheRunRestoreTheTerminalAndEndItBySignal) {
   // Every signal here ends a process by default; the run ends by it too, after its message.
-  const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+  const int signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
   const ReadCase reads[] = {{"key", Read::kKey}, {"line", Read::kName}};
   for (const ReadCase& read : reads) {
     for (int number : signals) {
