@@ -55,28 +55,48 @@ class Console {
   // The longest line kept while it is typed, in characters; typing beyond it is discarded.
   static constexpr std::size_t kLineCapacity = 255;
 
+  // The longest prompt that is drawn again with its line, in bytes.
+  static constexpr std::size_t kPromptCapacity = 160;
+
   // Well-formed UTF-8 text characters only, as they were echoed.
   struct TypedLine {
     char bytes[kLineCapacity * kMaxCharacterBytes];
     std::size_t length;      // in bytes
     std::size_t characters;  // in characters
     std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
+    // What stood on the screen row before the line (its prompt), when it is plain text that
+    // began the row: a line drawn again is drawn with it.
+    char prompt[kPromptCapacity];
+    std::size_t promptLength;
+    bool promptKnown;
   };
 
   // The device behind the screen channel. Never returns false: a failed write throws
-  // ConsoleFailure.
+  // ConsoleFailure. It keeps what was written since the last line end or screen clear.
   class ScreenSink final : public ByteSink {
    public:
     explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
     bool write(std::string_view bytes) override;
+    // The text of the screen row the cursor stands on, from the row's start; false when it is
+    // not known (too long, or not plain text).
+    bool row(std::string_view& text) const;
 
    private:
+    void keepRow(std::string_view bytes);
+
     ConsoleDevice& device_;
+    char row_[kPromptCapacity]{};
+    std::size_t rowLength_ = 0;
+    bool rowKnown_ = true;
   };
 
   void typeLine(TypedLine& line);
   bool editLine(TypedLine& line, int key);
-  void takeBackCharacter(TypedLine& line);
+  // Takes the line back to its first `keep` bytes, on the screen too.
+  void takeBack(TypedLine& line, std::size_t keep);
+  // Draws the prompt and the line again from the start of the prompt's row, which lies
+  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, on a new row.
+  void drawAgain(const TypedLine& line, std::size_t rowsUp);
   void eraseColumns(std::size_t columns);
   int readKey();
   void echo(std::string_view bytes);
