@@ -127,10 +127,17 @@ bool TerminalUnderstandsEscapes() {
 }
 
 // Waits until fd is ready for events or a stop signal comes; false when the wait failed.
-bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
+// With a mask, the signal mask is that one while it waits (and only then).
+bool WaitFor(int fd, short events, int timeoutMs, int& ready, const sigset_t* mask = nullptr) {
   const int wake = StopSignalWakeDescriptor();
   pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
-  ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
+  const nfds_t count = wake >= 0 ? 2 : 1;
+  if (mask != nullptr) {
+    const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
+    ready = ppoll(watched, count, timeoutMs < 0 ? nullptr : &limit, mask);
+  } else {
+    ready = poll(watched, count, timeoutMs);
+  }
   if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
     errno = EBADF;
     return false;
@@ -179,11 +186,28 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (standard_.inputClosed) return {IoStatus::kFailed, EBADF};
   for (;;) {
     if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    int ready = 0;
-    if (!WaitFor(STDIN_FILENO, POLLIN, timeoutMs, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
     // Only a wait for a new key tells of a resume: inside a key, its bytes are what counts.
-    if (timeoutMs < 0 && gResumed != 0) {
+    // The job-control signals are held back from the look at gResumed until the wait begins,
+    // so that a stop just before the wait still ends it.
+    const bool watchResume = timeoutMs < 0 && gTerminalFd >= 0;
+    sigset_t saved;
+    if (watchResume) {
+      sigset_t jobControl;
+      sigemptyset(&jobControl);
+      sigaddset(&jobControl, SIGTSTP);
+      sigaddset(&jobControl, SIGCONT);
+      sigprocmask(SIG_BLOCK, &jobControl, &saved);
+    }
+    int ready = 0;
+    bool waited = true;
+    if (!watchResume || gResumed == 0) {
+      waited = WaitFor(STDIN_FILENO, POLLIN, timeoutMs, ready, watchResume ? &saved : nullptr);
+    }
+    const int waitError = errno;
+    if (watchResume) sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (!waited) return {IoStatus::kFailed, waitError};
+    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (watchResume && gResumed != 0) {
       gResumed = 0;
       return {IoStatus::kResumed};
     }
