@@ -135,7 +135,8 @@ void Console::ScreenSink::keepRow(std::string_view bytes) {
 bool Console::ScreenSink::row(std::string_view& text) const {
   text = std::string_view(row_, rowLength_);
   if (!rowKnown_) return false;
-  for (std::string_view rest = text; !rest.empty();) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
     char32_t character = 0;
     rest.remove_prefix(DecodeUtf8(rest, character));
     if (!IsTextCharacter(character)) return false;
@@ -264,7 +265,7 @@ void Console::typeLine(TypedLine& line) {
   std::string_view prompt;
   line.promptKnown = sink_.row(prompt);
   line.promptLength = line.promptKnown ? prompt.size() : 0;
-  for (std::size_t i = 0; i < line.promptLength; ++i) line.prompt[i] = prompt[i];
+  prompt.copy(line.prompt, line.promptLength);
   for (;;) {
     screen_.handOn();  // the screen shows all of it, echo included, while the program waits
     int key = 0;

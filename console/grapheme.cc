@@ -74,12 +74,12 @@ Cluster FirstCluster(std::string_view text) {
   while (length < text.size()) {
     char32_t next = 0;
     const std::size_t used = DecodeUtf8(text.substr(length), next);
-    if (IsEmojiModifier(next)) {
+    // A ZWJ sequence, or the second half of a flag.
+    const bool joinsEmoji = IsEmojiModifier(next) ||
+                            (afterJoiner && pictograph && IsPictograph(next)) ||
+                            (flag && length == cluster.length && In(kRegionalIndicators, next));
+    if (joinsEmoji) {
       cluster.columnsKnown = false;
-    } else if (afterJoiner && pictograph && IsPictograph(next)) {
-      cluster.columnsKnown = false;  // a ZWJ sequence
-    } else if (flag && length == cluster.length && In(kRegionalIndicators, next)) {
-      cluster.columnsKnown = false;  // the second half of a flag
     } else if (ColumnWidth(next) != 0) {
       break;  // a character of its own; a mark of no column goes with this one
     }

@@ -285,7 +285,8 @@ TEST(TerminalJobControl, CtrlZAndFgTwiceDrawThePromptAndTheHalfTypedLineAgain) {
     ASSERT_TRUE(session.bringToForeground());
     ASSERT_TRUE(session.waitFor("How will you name your character : Bo"))
         << "drawn again after fg; the screen's end: "
-        << session.screen().substr(session.screen().size() > 200 ? session.screen().size() - 200 : 0);
+        << session.screen().substr(session.screen().size() > 200 ? session.screen().size() - 200
+                                                                 : 0);
     EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
   }
   session.send("b\rm\r7\r3\r");
