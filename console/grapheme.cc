@@ -18,6 +18,9 @@ constexpr char32_t kEmojiPresentation = 0xfe0f;
 constexpr Range kRegionalIndicators = {0x1f1e6, 0x1f1ff};
 constexpr Range kSkinTones = {0x1f3fb, 0x1f3ff};
 constexpr Range kTags = {0xe0020, 0xe007f};
+// The vowels and finals of conjoining Hangul jamo, which join the jamo before them into one
+// syllable; terminals differ in the columns they give them.
+constexpr Range kJamoVowelsAndFinals[] = {{0x1160, 0x11ff}, {0xd7b0, 0xd7fb}};
 
 // Pictographs that a ZWJ joins into one emoji, in order.
 constexpr Range kPictographs[] = {
@@ -56,10 +59,11 @@ bool IsPictograph(char32_t c) {
   return false;
 }
 
-// Goes with the character before it and changes how an emoji is drawn.
-bool IsEmojiModifier(char32_t c) {
+// Goes with the character before it and changes how it is drawn.
+bool IsJoiningModifier(char32_t c) {
   return c == kZeroWidthJoiner || c == kTextPresentation || c == kEmojiPresentation ||
-         In(kSkinTones, c) || In(kTags, c);
+         In(kSkinTones, c) || In(kTags, c) || In(kJamoVowelsAndFinals[0], c) ||
+         In(kJamoVowelsAndFinals[1], c);
 }
 
 }  // namespace
@@ -74,11 +78,11 @@ Cluster FirstCluster(std::string_view text) {
   while (length < text.size()) {
     char32_t next = 0;
     const std::size_t used = DecodeUtf8(text.substr(length), next);
-    // A ZWJ sequence, or the second half of a flag.
-    const bool joinsEmoji = IsEmojiModifier(next) ||
-                            (afterJoiner && pictograph && IsPictograph(next)) ||
-                            (flag && length == cluster.length && In(kRegionalIndicators, next));
-    if (joinsEmoji) {
+    // A modifier, a ZWJ sequence, or the second half of a flag.
+    const bool joins = IsJoiningModifier(next) ||
+                       (afterJoiner && pictograph && IsPictograph(next)) ||
+                       (flag && length == cluster.length && In(kRegionalIndicators, next));
+    if (joins) {
       cluster.columnsKnown = false;
     } else if (ColumnWidth(next) != 0) {
       break;  // a character of its own; a mark of no column goes with this one

@@ -1,17 +1,18 @@
 #pragma once
 // Grapheme clusters: what a reader takes for one character, and what Backspace takes back
 // whole. A character with the marks that go with it, an emoji joined by ZWJ, a flag of two
-// regional indicators, an emoji with its skin tone or presentation selector. A small fixed
-// table, the same on every system and under every locale.
+// regional indicators, an emoji with its skin tone or presentation selector, a Hangul syllable
+// of conjoining jamo. A small fixed table, the same on every system and under every locale;
+// the marks are the characters of no column (ColumnWidth).
 
 #include <cstddef>
 #include <string_view>
 
 struct Cluster {
   std::size_t length;  // in bytes
-  // The columns it takes on the screen. Known for a character with its marks; for an emoji
-  // sequence, some terminals draw it joined and others apart, so that its columns cannot be
-  // known, and columns is then the two of a joined emoji.
+  // The columns it takes on the screen. Known for a character with its marks; an emoji
+  // sequence or a syllable of jamo is drawn joined by some terminals and apart by others, so
+  // that its columns cannot be known, and columns is then the two of one joined character.
   int columns;
   bool columnsKnown;
 };
