@@ -48,16 +48,16 @@ struct ClassMinimums {
 // By CharacterClass code.
 constexpr ClassMinimums kClassMinimums[kClassCount] = {
     {0, 0, 9, 0, 0, 0},       // Cleric
-    {0, 0, 13, 0, 0, 15},     // Druid
-    {9, 0, 0, 0, 0, 0},       // Fighter
+    {0, 0, 12, 0, 0, 15},     // Druid
+    {9, 0, 0, 0, 7, 0},       // Fighter
     {13, 13, 14, 0, 14, 0},   // Ranger
-    {14, 0, 0, 14, 14, 0},    // Barbarian
+    {15, 0, 0, 14, 15, 0},    // Barbarian
     {12, 9, 13, 0, 9, 17},    // Paladin
     {15, 10, 10, 15, 15, 0},  // Cavalier
     {0, 9, 0, 6, 0, 0},       // Magic-User
     {0, 15, 0, 16, 0, 0},     // Illusionist
     {0, 0, 0, 9, 0, 0},       // Thief
-    {12, 11, 0, 10, 0, 0},    // Assassin
+    {12, 11, 0, 12, 0, 0},    // Assassin
     {15, 0, 15, 15, 11, 0},   // Monk
 };
 

@@ -25,13 +25,34 @@ constexpr ClassCombat kClassCombat[kClassCount] = {
     {1, 4, false},   // Illusionist
     {1, 6, false},   // Thief
     {1, 6, false},   // Assassin
-    {1, 4, false},   // Monk
+    {2, 4, false},   // Monk
 };
 
-// Scores from 6 to 14 give no adjustment; each point beyond counts one.
-constexpr std::int8_t kLowestPlainScore = 6;
-constexpr std::int8_t kHighestPlainScore = 14;
+// Constitution's hit points per hit die, by score from 2 (an Elf's roll of 3) to 19; a
+// bonus above kCappedHpBonus is for the uncapped classes only.
+constexpr std::int8_t kLowestConstitutionRow = 2;
+constexpr std::int8_t kHighestConstitutionRow = 19;
+constexpr std::int8_t kConstitutionHpBonus[] = {
+    -2, -2,                     // 2, 3
+    -1, -1, -1,                 // 4 to 6
+    0,  0,  0,  0, 0, 0, 0, 0,  // 7 to 14
+    1,  2,  3,  4, 5,           // 15 to 19
+};
 constexpr std::int8_t kCappedHpBonus = 2;
+
+// Dexterity's armour-class adjustment, by score from 3 to 19; 19 is as 18.
+constexpr std::int8_t kLowestDexterityRow = 3;
+constexpr std::int8_t kHighestDexterityRow = 19;
+constexpr std::int8_t kDexterityAcBonus[] = {
+    4,  3,  2,  1,               // 3 to 6
+    0,  0,  0,  0,  0, 0, 0, 0,  // 7 to 14
+    -1, -2, -3, -4,              // 15 to 18
+    -4,                          // 19
+};
+static_assert(std::size(kConstitutionHpBonus) ==
+              kHighestConstitutionRow - kLowestConstitutionRow + 1);
+static_assert(std::size(kDexterityAcBonus) == kHighestDexterityRow - kLowestDexterityRow + 1);
+
 // Die results at or below kLowDieResult count as kLeastHitPoints, and so do hit points.
 constexpr std::int16_t kLowDieResult = 2;
 constexpr std::int16_t kLeastHitPoints = 3;
@@ -74,10 +95,24 @@ StrengthEffect ExceptionalEffect(std::int8_t percentile) {
   return kExceptionalRows[std::size(kExceptionalRows) - 1].effect;
 }
 
-std::int16_t SpellsPerDay(std::int8_t wisdom) {
-  if (wisdom >= 16) return 3;
-  if (wisdom == 15) return 2;
-  return 1;
+// First-level spells: a Cleric's one or a Druid's two, and one more for Wisdom 13, two for
+// 14 or more (the bonus spells of higher Wisdom are of higher levels).
+std::int16_t SpellsPerDay(CharacterClass characterClass, std::int8_t wisdom) {
+  const int base = characterClass == CharacterClass::Druid ? 2 : 1;
+  int bonus = 0;
+  if (wisdom >= 14) {
+    bonus = 2;
+  } else if (wisdom == 13) {
+    bonus = 1;
+  }
+  return static_cast<std::int16_t>(base + bonus);
+}
+
+// The row of a table by score; a score beyond the table takes its nearest row.
+template <std::size_t N>
+std::int8_t ByScore(const std::int8_t (&table)[N], std::int8_t lowest, std::int8_t score) {
+  const auto highest = static_cast<std::int8_t>(lowest + N - 1);
+  return table[std::clamp(score, lowest, highest) - lowest];
 }
 
 }  // namespace
@@ -85,29 +120,19 @@ std::int16_t SpellsPerDay(std::int8_t wisdom) {
 void RollCombatValues(CharacterRecord& record, Random& random) {
   const ClassCombat& combat = kClassCombat[static_cast<int>(record.characterClass)];
 
-  record.hpBonus = 0;
-  if (record.constitution > kHighestPlainScore) {
-    record.hpBonus = static_cast<std::int8_t>(record.constitution - kHighestPlainScore);
-  } else if (record.constitution < kLowestPlainScore) {
-    record.hpBonus = static_cast<std::int8_t>(record.constitution - kLowestPlainScore);
-  }
+  record.hpBonus = ByScore(kConstitutionHpBonus, kLowestConstitutionRow, record.constitution);
   if (record.hpBonus > kCappedHpBonus && !combat.uncappedConstitution) {
     record.hpBonus = kCappedHpBonus;
   }
-
-  record.acBonus = 0;
-  if (record.dexterity > kHighestPlainScore) {
-    record.acBonus = static_cast<std::int8_t>(kHighestPlainScore - record.dexterity);
-  } else if (record.dexterity < kLowestPlainScore) {
-    record.acBonus = static_cast<std::int8_t>(kLowestPlainScore - record.dexterity);
-  }
+  record.acBonus = ByScore(kDexterityAcBonus, kLowestDexterityRow, record.dexterity);
 
   std::int16_t dieResult = 0;
   for (int die = 0; die < combat.hitDice; ++die) {
     dieResult = static_cast<std::int16_t>(dieResult + random.RandomBelow(combat.hitDieFaces) + 1);
   }
   if (dieResult <= kLowDieResult) dieResult = kLeastHitPoints;
-  record.hitPoints = static_cast<std::int16_t>(dieResult + record.hpBonus);
+  // The Constitution adjustment counts once per hit die.
+  record.hitPoints = static_cast<std::int16_t>(dieResult + combat.hitDice * record.hpBonus);
   if (record.hitPoints <= kLowDieResult) record.hitPoints = kLeastHitPoints;
 
   // A positive acBonus stays as computed, but the armour class never goes above 10.
@@ -127,6 +152,6 @@ void RollCombatValues(CharacterRecord& record, Random& random) {
 
   if (record.characterClass == CharacterClass::Cleric ||
       record.characterClass == CharacterClass::Druid) {
-    record.tail.spellsPerDay = SpellsPerDay(record.wisdom);
+    record.tail.spellsPerDay = SpellsPerDay(record.characterClass, record.wisdom);
   }
 }

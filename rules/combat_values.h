@@ -5,5 +5,6 @@
 #include "character/record.h"
 #include "console/random.h"
 
-// One to three draws: the hit die (two for a Ranger), then the exceptional strength if any.
+// One to three draws: the hit die (two for a Ranger or a Monk), then the exceptional strength
+// if any.
 void RollCombatValues(CharacterRecord& record, Random& random);

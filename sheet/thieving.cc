@@ -1,5 +1,6 @@
 #include "sheet/thieving.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -36,20 +37,20 @@ constexpr Skills kRaceAdjustments[kRaceCount] = {
 // take no Dexterity adjustment.
 constexpr int kThiefLowestDexterity = 9;
 constexpr Skills kThiefDexterityAdjustments[] = {
-    {-15, -10, -10, -10, -10, 0, 0},  // 9
-    {-10, -5, -10, -5, -5, 0, 0},     // 10
-    {-5, 0, -5, -5, 0, 0, 0},         // 11
+    {-15, -10, -10, -20, -10, 0, 0},  // 9
+    {-10, -5, -10, -15, -5, 0, 0},    // 10
+    {-5, 0, -5, -10, 0, 0, 0},        // 11
     {0, 0, 0, -5, 0, 0, 0},           // 12
     {0, 0, 0, 0, 0, 0, 0},            // 13
     {0, 0, 0, 0, 0, 0, 0},            // 14
     {0, 0, 0, 0, 0, 0, 0},            // 15
     {0, 5, 0, 0, 0, 0, 0},            // 16
     {5, 10, 0, 5, 5, 0, 0},           // 17
-    {10, 15, 5, 15, 10, 0, 0},        // 18
-    {10, 15, 5, 15, 10, 0, 0},        // 19, as 18
+    {10, 15, 5, 10, 10, 0, 0},        // 18
+    {10, 15, 5, 10, 10, 0, 0},        // 19, as 18
 };
 
-// A Monk's Dexterity is 15 to 18. Its move silently for 18 is +10, a Thief's +15.
+// A Monk's Dexterity is 15 to 18; its rows 16 to 18 are the Thief's, without pick pockets.
 constexpr int kMonkLowestDexterity = 15;
 constexpr Skills kMonkDexterityAdjustments[] = {
     {0, 0, 0, 0, 0, 0, 0},     // 15
@@ -66,8 +67,12 @@ Skills DexterityAdjustment(const Skills (&table)[N], int lowest, int dexterity) 
   return table[row];
 }
 
+// A percentage that the adjustments would take below 0 is 0 (a low-Dexterity Thief's move
+// silently).
 Skills Sum(const Skills& a, const Skills& b) {
-  auto add = [](std::int8_t x, std::int8_t y) { return static_cast<std::int8_t>(x + y); };
+  auto add = [](std::int8_t x, std::int8_t y) {
+    return static_cast<std::int8_t>(std::max(0, x + y));
+  };
   return {add(a.pickPockets, b.pickPockets),
           add(a.openLocks, b.openLocks),
           add(a.findRemoveTraps, b.findRemoveTraps),

@@ -136,6 +136,8 @@ StopSignals::~StopSignals() {
   if (gWakeRead >= 0) close(gWakeRead);
   if (gWakeWrite >= 0) close(gWakeWrite);
   gWakeRead = gWakeWrite = -1;
+  // A stop that came while this one lived is not pending for whatever comes after it.
+  gStopSignal = 0;
   gInstalled = false;
 }
 

@@ -14,7 +14,7 @@ class StopSignals {
   // program's own faults; SIGPIPE is ignored (a closed pipe is a failed write) and SIGCHLD set
   // to its default, so that the printer can wait for its spooler.
   StopSignals();
-  // Puts back what was there before.
+  // Puts back what was there before; no stop signal is pending afterwards.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;

@@ -95,8 +95,10 @@ WindowsPrinter::~WindowsPrinter() { close(); }
 
 void WindowsPrinter::open() {
   device_.error = 0;
-  HANDLE handle = CreateFileW(devicePath_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  // For appending, as /dev/lp0 is opened: where LPT1 is a file (a printer redirected to one),
+  // each sheet is added to its end instead of writing over what it holds.
+  HANDLE handle = CreateFileW(devicePath_, FILE_APPEND_DATA | SYNCHRONIZE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     device_.error = GetLastError();
     device_.handle = nullptr;

@@ -192,6 +192,7 @@ WindowsConsole::~WindowsConsole() {
     if (*event != nullptr) CloseHandle(*event);
     *event = nullptr;
   }
+  gStopSignal = 0;  // a Ctrl-C of this console is not pending for the next
 }
 
 IoResult WindowsConsole::readByte(int timeoutMs, unsigned char& byte) {

@@ -31,7 +31,55 @@ int FailureCode(Body body) {
   return -1;
 }
 
+// The line a terminal shows after the echo of ASCII typing: Backspace moves left, anything
+// else is drawn at the cursor (a line as long as it needs, so that nothing wraps); blanks at
+// its end do not show.
+std::string DrawnLine(std::string_view echo) {
+  std::string cells;
+  std::size_t cursor = 0;
+  for (const char c : echo) {
+    if (c == '\b') {
+      if (cursor > 0) --cursor;
+    } else if (c == '\r' || c == '\n') {
+      break;
+    } else {
+      if (cursor == cells.size()) cells.push_back(' ');
+      cells[cursor++] = c;
+    }
+  }
+  return cells.substr(0, cells.find_last_not_of(' ') + 1);
+}
+
 }  // namespace
+
+TEST(ConsoleReadLine, CtrlUAfterTheLineOverflowedErasesWhatWasShownAndStartsAfresh) {
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string kept;
+    std::string shown;
+  };
+  // Typing beyond the longest line the console keeps (255 characters) is neither kept nor
+  // shown; Ctrl-U takes back the line and forgets what went past it.
+  const Case cases[] = {
+      {"then a short line", Repeat("x", 300) + "\x15" + "Bob", "Bob", "Bob"},
+      {"then a second overflow taken back in part",
+       Repeat("x", 300) + "\x15" + Repeat("y", 300) + Repeat("\x7f", 46), Repeat("y", 20),
+       Repeat("y", 254)},
+      {"then Backspace on the empty line", Repeat("x", 300) + "\x15\x7f\x7f" + "A", "A", "A"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    FakeConsoleDevice device;
+    device.type(row.typed + "\n");
+    Console console(device);
+    BoundedText<20> line;
+    console.readLine(line);
+    console.flush();
+    EXPECT_EQ(line, row.kept);
+    EXPECT_EQ(DrawnLine(device.output()), row.shown);
+  }
+}
 
 TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
   struct Case {
@@ -172,6 +220,11 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "A\x7f\xcc\x81"
        "B",
        "A\b \bB"},
+      // U+FFFF and U+0378: text characters whose width the C library does not know
+      // (wcwidth -1); a terminal still gives each a column.
+      {"a character of unknown width: one column", "A\xef\xbf\xbf\x7f", "A\xef\xbf\xbf\b \b"},
+      {"Ctrl-U over characters of unknown width", "A\xef\xbf\xbf\xcd\xb8\x15",
+       "A\xef\xbf\xbf\xcd\xb8\b\b\b   \b\b\b"},
       {"what is not text is not echoed",
        "a\x9b\xc2\x9b\x80\x1b"
        "xb",

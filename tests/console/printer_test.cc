@@ -1,18 +1,24 @@
 #include "console/posix/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/posix/stop_signals.h"
@@ -59,6 +65,30 @@ class PrinterOnDevice : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
+// The spooler's command: a stand-in that keeps, for every job, its arguments and its input.
+constexpr std::string_view kRecordingSpooler =
+    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$here/jobs\"\n"
+    "printf '%s\\n' \"$@\" > \"$here/arguments$n\"\n"
+    "cat > \"$here/job$n\"\n";
+
+constexpr const char* kMissingDevice = "/nonexistent/dicewright/lp0";
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// The process whose number the stand-in left in the file, gone or not.
+bool ProcessGone(const std::string& pidFile) {
+  const int pid = std::atoi(ReadFile(pidFile).c_str());
+  return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
 TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) {
   std::ofstream(path_).close();
   PrinterChannel printer(path_.c_str());
@@ -101,6 +131,138 @@ TEST_F(PrinterOnDevice, FifoWithoutReaderDoesNotHangTheStart) {
                                                    " not ready (No such device or address)."));
 }
 
+// A sheet larger than any pipe holds: 2000 lines of 79 columns.
+class LongSheet final : public SheetWriter {
+ public:
+  void writeSheet(TextChannel& printer) const override {
+    const std::string line(79, 'x');
+    for (int i = 0; i < 2000; ++i) {
+      if (!printer.writeText(line) || !printer.endLine()) return;
+    }
+  }
+  static constexpr std::size_t kBytes = 2000 * 81;
+};
+
+TEST_F(PrinterOnDevice, ADeviceThatTakesItsTimeGetsTheWholeSheet) {
+  // A printer slower than the program: its writes must wait, not fail, though the open was
+  // made without waiting.
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  const int paper = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(paper, 0);
+  std::string received;
+  std::thread slowPrinter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto giveUp = SteadyClock::now() + std::chrono::seconds(10);
+    char buffer[4096];
+    while (received.size() < LongSheet::kBytes && SteadyClock::now() < giveUp) {
+      const ssize_t got = read(paper, buffer, sizeof buffer);
+      if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
+      if (got <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  PrinterChannel printer(path_.c_str(), "lp");
+  const std::string said(printer.print(LongSheet()));
+  slowPrinter.join();
+  close(paper);
+  EXPECT_EQ(said, "");
+  EXPECT_FALSE(printer.usesSpooler());
+  EXPECT_EQ(received.size(), LongSheet::kBytes);
+}
+
+TEST_F(PrinterOnDevice, AStopSignalWhileAWriteWaitsEndsThePrint) {
+  // A printer that takes nothing more: the write waits until the stop signal comes.
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  const int paper = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(paper, 0);
+  const StopSignals stopSignals;
+  PrinterChannel printer(path_.c_str());
+  // Should the write not give up, the printer takes everything after five seconds, so that
+  // the test fails instead of hanging.
+  std::atomic<bool> printed{false};
+  // The signal must reach this thread, the one that writes: the other starts with it blocked.
+  sigset_t alarm;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+  std::thread unblock([&] {
+    const auto giveUp = SteadyClock::now() + std::chrono::seconds(5);
+    while (!printed && SteadyClock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    char buffer[4096];
+    while (!printed) {
+      if (read(paper, buffer, sizeof buffer) <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+  itimerval soon{};
+  soon.it_value.tv_usec = 200'000;
+  setitimer(ITIMER_REAL, &soon, nullptr);  // SIGALRM ends the run as SIGTERM would
+  const auto start = SteadyClock::now();
+  const std::string said(printer.print(LongSheet()));
+  printed = true;
+  unblock.join();
+  close(paper);
+  EXPECT_LT(SecondsSince(start), 4.0);
+  EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ +
+                             " not ready (Interrupted system call)."));
+  EXPECT_EQ(PendingStopSignal(), SIGALRM);
+}
+
+TEST_F(PrinterOnDevice, OnlyAMissingDeviceSendsTheSheetsToTheSpooler) {
+  StandInCommand lp("lp", kRecordingSpooler);
+  struct Case {
+    const char* note;
+    void (*make)(const std::string& path);
+    const char* said;  // after "Printing failed: printer PATH not ready (", or the spooler's
+  };
+  const Case cases[] = {
+      {"no such file", [](const std::string&) {}, nullptr},
+      {"a port without a printer (a FIFO without reader)",
+       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, nullptr},
+      {"something that cannot be printed on (a folder)",
+       [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, "Is a directory"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    row.make(path_);
+    PrinterChannel printer(path_.c_str(), "lp");
+    const std::string said = PrintLines(printer, {"x"});
+    rmdir(path_.c_str());
+    std::remove(path_.c_str());
+    if (row.said == nullptr) {
+      EXPECT_EQ(said, "Sent to the print spooler.");
+      EXPECT_TRUE(printer.usesSpooler());
+    } else {
+      EXPECT_EQ(said,
+                ScreenLine("Printing failed: printer " + path_ + " not ready (" + row.said + ")."));
+      EXPECT_FALSE(printer.usesSpooler()) << "the device stays the printer for the run";
+    }
+  }
+}
+
+TEST(PrinterDevice, EveryOpenFailureIsNoDeviceTransientOrRefused) {
+  struct Case {
+    int error;
+    OpenFailure kind;
+  };
+  const Case cases[] = {
+      {ENOENT, OpenFailure::kNoDevice},  {ENODEV, OpenFailure::kNoDevice},
+      {ENXIO, OpenFailure::kNoDevice},   {EMFILE, OpenFailure::kTransient},
+      {ENFILE, OpenFailure::kTransient}, {ENOMEM, OpenFailure::kTransient},
+      {EINTR, OpenFailure::kTransient},  {EACCES, OpenFailure::kRefused},
+      {EPERM, OpenFailure::kRefused},    {EBUSY, OpenFailure::kRefused},
+      {EIO, OpenFailure::kRefused},      {EROFS, OpenFailure::kRefused},
+      {EISDIR, OpenFailure::kRefused},   {EAGAIN, OpenFailure::kRefused},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::strerror(row.error));
+    EXPECT_EQ(ClassifyOpenFailure(row.error), row.kind);
+  }
+}
+
 TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   // A packet socket keeps the bounds of every write, so each write can be seen.
   int ends[2];
@@ -123,30 +285,6 @@ TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   close(ends[0]);
   EXPECT_EQ(writes, (std::vector<std::string>{"  Name :  7x\r\n", "last, without its end"}));
 }
-
-namespace {
-
-// The spooler's command: a stand-in that keeps, for every job, its arguments and its input.
-constexpr std::string_view kRecordingSpooler =
-    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$here/jobs\"\n"
-    "printf '%s\\n' \"$@\" > \"$here/arguments$n\"\n"
-    "cat > \"$here/job$n\"\n";
-
-constexpr const char* kMissingDevice = "/nonexistent/dicewright/lp0";
-
-using SteadyClock = std::chrono::steady_clock;
-
-double SecondsSince(SteadyClock::time_point start) {
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-// The process whose number the stand-in left in the file, gone or not.
-bool ProcessGone(const std::string& pidFile) {
-  const int pid = std::atoi(ReadFile(pidFile).c_str());
-  return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-}  // namespace
 
 TEST(PrinterSpooler, OnlyAMachineWithoutTheDeviceUsesTheSpooler) {
   struct Case {
@@ -281,14 +419,7 @@ TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
 }
 
 TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
-  // The stand-in closes its input before the first write: the write meets a broken pipe, which
-  // would end this test program by SIGPIPE if the channel let it through.
-  StandInCommand lp("lp",
-                    "exec 0<&-\n"
-                    ": > \"$here/closed\"\n"
-                    "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n"
-                    "echo 'lp: gone' >&2; exit 1");
-  // The sheet is written only once the input is closed.
+  // The sheet is written only once the spooler has closed its input.
   class AfterClose final : public SheetWriter {
    public:
     explicit AfterClose(const StandInCommand& lp) : lp_(lp) {}
@@ -305,16 +436,60 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
    private:
     const StandInCommand& lp_;
   };
-  PrinterChannel printer(kMissingDevice, "lp");
-  AfterClose sheet(lp);
-  EXPECT_EQ(printer.print(sheet), "Printing failed: print spooler: lp: gone.")
-      << "the spooler's reason comes first";
-  EXPECT_FALSE(sheet.written_);
+  struct Case {
+    const char* end;  // how the stand-in ends after it closed its input
+    const char* said;
+  };
+  const Case cases[] = {
+      {"echo 'lp: gone' >&2; exit 1", "Printing failed: print spooler: lp: gone."},
+      // It says it took the job, but the sheet never reached it.
+      {"echo 'request id is Q-3'; exit 0", "Printing failed: print spooler: Broken pipe."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.end);
+    // The write meets a broken pipe, which would end this test program by SIGPIPE if the
+    // channel let it through.
+    StandInCommand lp("lp", std::string("exec 0<&-\n"
+                                        ": > \"$here/closed\"\n"
+                                        "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n") +
+                                row.end);
+    PrinterChannel printer(kMissingDevice, "lp");
+    AfterClose sheet(lp);
+    EXPECT_EQ(printer.print(sheet), row.said);
+    EXPECT_FALSE(sheet.written_);
 
-  // The next sheet is a new job, which may succeed.
-  StandInCommand working("lp", kRecordingSpooler);
-  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
-  EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+    // The next sheet is a new job, which may succeed.
+    StandInCommand working("lp", kRecordingSpooler);
+    EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
+    EXPECT_EQ(ReadFile(working.path("job1")), "again\r\n");
+  }
+}
+
+TEST(PrinterSpooler, ASpoolerThatSaysMoreThanAnyBufferHoldsIsHeardToItsEnd) {
+  // Far more than a pipe holds, on one line, then more lines: the spooler must be read while it
+  // talks, or it never ends; what is shown is the start of its first line.
+  const std::string shown(79 - 27, 'q');
+  struct Case {
+    const char* body;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"cat > /dev/null; head -c 300000 /dev/zero | tr '\\0' q; echo; seq 20000; exit 0",
+       "Sent to the print spooler: " + shown},
+      {"cat > /dev/null; head -c 300000 /dev/zero | tr '\\0' r >&2; echo >&2; seq 20000 >&2; "
+       "exit 1",
+       "Printing failed: print spooler: " + std::string(79 - 32, 'r')},
+      // Two-byte characters over the end of what is kept of the line: none is cut in half.
+      {"cat > /dev/null; i=0; while [ $i -lt 200 ]; do printf '\\303\\251'; i=$((i+1)); done; "
+       "echo",
+       "Sent to the print spooler: " + Repeat("\xc3\xa9", 79 - 27)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.body);
+    StandInCommand lp("lp", row.body);
+    PrinterChannel printer(kMissingDevice, "lp", 5'000);
+    EXPECT_EQ(PrintLines(printer, {"Name :"}), row.said);
+  }
 }
 
 TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {

@@ -76,6 +76,35 @@ TEST(CommandLine, EachArgumentIsAnsweredOrRefusedWithoutStartingTheGame) {
   }
 }
 
+// The cut of an unknown argument at its boundary: 40 characters are shown whole, 41 are cut to
+// 40 and "...", counted in characters (not bytes) after the control characters are dropped.
+TEST(CommandLine, AnUnknownArgumentIsCutAfterFortyCharacters) {
+  const std::string clef = "\xf0\x9d\x84\x9e";  // four bytes, one character
+  const std::string forty = Repeat("a", 39) + "\xe7\x95\x8c";
+  struct Case {
+    const char* note;
+    std::string argument;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"40 characters", Repeat("b", 40), Repeat("b", 40)},
+      {"41 characters", Repeat("b", 41), Repeat("b", 40) + "..."},
+      {"a wide character the 40th", forty, forty},
+      {"a wide character the 41st", Repeat("a", 40) + "\xe7\x95\x8c", Repeat("a", 40) + "..."},
+      {"40 of four bytes each", Repeat(clef, 40), Repeat(clef, 40)},
+      {"41 of four bytes each", Repeat(clef, 41), Repeat(clef, 40) + "..."},
+      {"40 and control characters", "\x1b" + Repeat("c", 20) + "\x07\x9b" + Repeat("c", 20) + "\r",
+       Repeat("c", 40)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    const ChildOutcome outcome = RunChild({DICEWRIGHT_BINARY, row.argument.c_str()}, "");
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.errors,
+              "dicewright: unknown argument '" + row.shown + "'; try dicewright --help\n");
+  }
+}
+
 TEST(CommandLine, HelpIsShortAndSaysWhatTheProgramTakesAndWherePrintingGoes) {
   const ChildOutcome help = RunChild({DICEWRIGHT_BINARY, "--help"}, "");
   ASSERT_EQ(help.status, 0);

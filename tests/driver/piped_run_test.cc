@@ -3,7 +3,6 @@
 // console-failure code instead of a crash or an endless loop.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -60,23 +59,30 @@ TEST(PipedRun, LostOutputEndsWithTheScreenFailureCode) {
   }
 }
 
+TEST(PipedRun, AFullNonBlockingOutputIsWaitedForNotAFailure) {
+  // Whoever started the program left its output non-blocking; the reader is slower than the
+  // program, so the pipe is full again and again. Many rejections: much more than it holds.
+  std::string input = "xxBob\nm\n7\n3\n";
+  for (int i = 0; i < 200; ++i) input += "n\n";
+  const ChildOutcome outcome = RunPiped(input + "y\nn\nn\n", ChildOutput::kNonBlockingAndFull);
+  EXPECT_EQ(outcome.status, kExitSuccess) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(Count(outcome.output, "Is this OK (Y/y/N/n)"), 201u);
+  EXPECT_NE(outcome.output.find("Another Character (Y/y/N/n)"), std::string::npos);
+}
+
 namespace {
 
-// Bob, a Human Paladin, accepted and printed; then the end. The machine must have no
-// /dev/lp0, so that the program prints through the spooler: the stand-in `lp` first on PATH.
+// Bob, a Human Paladin, accepted and printed; then the end. The program runs where there is
+// no /dev/lp0, so that it prints through the spooler: the stand-in `lp` first on PATH.
 constexpr const char* kPrintedPaladin = "xxBob\nm\n7\n4\ny\ny\nn\n";
-
-bool MachineHasLpt1() {
-  struct stat lp0 {};
-  return stat("/dev/lp0", &lp0) == 0;
-}
 
 }  // namespace
 
 TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
-  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  if (!PrivateDevicesAvailable(nullptr)) GTEST_SKIP() << "/dev/lp0 cannot be hidden here";
   StandInCommand lp("lp", "cat > /dev/null; echo 'request id is Q-12 (1 file(s))'");
-  const ChildOutcome outcome = RunPiped(kPrintedPaladin, ChildOutput::kCaptured);
+  const ChildOutcome outcome = RunWithPrinterAt(nullptr, {DICEWRIGHT_BINARY}, kPrintedPaladin);
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_NE(outcome.output.find("Print this (Y/y/N/n)\r\n"
                                 "Sent to the print spooler: request id is Q-12 (1 file(s)).\r\n"
@@ -86,11 +92,11 @@ TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
 }
 
 TEST(PipedRun, StartedWithChildSignalsIgnoredAFailedJobIsStillAFailure) {
-  if (MachineHasLpt1()) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  if (!PrivateDevicesAvailable(nullptr)) GTEST_SKIP() << "/dev/lp0 cannot be hidden here";
   StandInCommand lp("lp", "cat > /dev/null; exit 1");
   // bash ignores SIGCHLD and becomes the program, which inherits that (dash would not pass it).
-  const ChildOutcome outcome =
-      RunChild({"bash", "-c", "trap '' CHLD; exec \"$0\"", DICEWRIGHT_BINARY}, kPrintedPaladin);
+  const ChildOutcome outcome = RunWithPrinterAt(
+      nullptr, {"bash", "-c", "trap '' CHLD; exec \"$0\"", DICEWRIGHT_BINARY}, kPrintedPaladin);
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_NE(outcome.output.find("Printing failed: print spooler: lp exited with status 1.\r\n"),
             std::string::npos)

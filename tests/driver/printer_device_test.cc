@@ -1,7 +1,8 @@
-// The real program printing: to /dev/lp0, run in a private mount namespace in which /dev/lp0
-// is a regular file of the test's, so the sheet's bytes can be read back (needs root and
-// unshare); and, on a machine without /dev/lp0, through a real print spooler, to a raw queue
-// of the test's own that sends its jobs to a free port on this machine.
+// The real program printing, each time in a private mount namespace that has the /dev/lp0 of
+// the test's choosing (needs root and unshare where the machine has a /dev/lp0): to /dev/lp0,
+// there a regular file of the test's, so that the sheet's bytes can be read back; and, with
+// no /dev/lp0, through a real print spooler, to a raw queue of the test's own that sends its
+// jobs to a free port on this machine.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-
-// Makes /dev/lp0 the file $1 inside the namespace, then becomes the program $2. Where the
-// machine has no /dev/lp0, a fresh /dev is mounted first: nothing is created in the real one.
-constexpr const char* kMountScript =
-    "set -e\n"
-    "if [ ! -e /dev/lp0 ]; then mount -t tmpfs dicewright-dev /dev; : > /dev/lp0; fi\n"
-    "mount --bind \"$1\" /dev/lp0\n"
-    "exec \"$2\"\n";
 
 bool LineEndsAreCarriageReturnLineFeed(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -106,8 +99,8 @@ class OwnQueue {
   std::string why_;
 };
 
-// Everything one connection to 127.0.0.1:port brings, from the first connection made within a
-// minute; empty if none comes.
+// Everything one connection to 127.0.0.1:port brings, from the first connection made within
+// half a minute; empty if none comes.
 class JobReceiver {
  public:
   // Listens on a free port of 127.0.0.1, which the system picks, so that copies of the suite
@@ -131,12 +124,12 @@ class JobReceiver {
   std::string receive() {
     std::string bytes;
     pollfd waiting{listener_, POLLIN, 0};
-    if (poll(&waiting, 1, 60'000) != 1) return bytes;
+    if (poll(&waiting, 1, 30'000) != 1) return bytes;
     const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) return bytes;
     pollfd reading{connection, POLLIN, 0};
     char buffer[4096];
-    while (poll(&reading, 1, 60'000) == 1) {
+    while (poll(&reading, 1, 30'000) == 1) {
       const ssize_t got = read(connection, buffer, sizeof buffer);
       if (got <= 0) break;
       bytes.append(buffer, static_cast<std::size_t>(got));
@@ -154,24 +147,21 @@ class JobReceiver {
 }  // namespace
 
 TEST(RealProgramPrinter, PrintsAPaladinOnLpt1) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /dev/lp0 in a private namespace";
-  if (RunChild({"unshare", "-m", "--propagation", "private", "true"}, "").status != 0) {
-    GTEST_SKIP() << "unshare -m (util-linux) is not available or not permitted here";
-  }
-
   char pattern[] = "/tmp/dicewright-lp0-XXXXXX";
   const int fd = mkstemp(pattern);
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string paper = pattern;
+  if (!PrivateDevicesAvailable(paper.c_str())) {
+    std::remove(paper.c_str());
+    GTEST_SKIP() << "needs root and unshare -m to bind a file at /dev/lp0 in a namespace";
+  }
   struct stat before {};
   const bool lp0Existed = stat("/dev/lp0", &before) == 0;
 
   // Two keys for the welcome pages; Bob, male, Human (7), Paladin (4); accept, print, end.
   const ChildOutcome outcome =
-      RunChild({"unshare", "-m", "--propagation", "private", "sh", "-c", kMountScript,
-                "dicewright-printer-test", paper.c_str(), DICEWRIGHT_BINARY},
-               "xxBob\nm\n7\n4\ny\ny\nn\n");
+      RunWithPrinterAt(paper.c_str(), {DICEWRIGHT_BINARY}, "xxBob\nm\n7\n4\ny\ny\nn\n");
   const std::string printed = ReadFile(paper);
   std::remove(paper.c_str());
 
@@ -184,8 +174,7 @@ TEST(RealProgramPrinter, PrintsAPaladinOnLpt1) {
 }
 
 TEST(RealProgramPrinter, PrintsAPaladinThroughTheSpooler) {
-  struct stat lp0 {};
-  if (stat("/dev/lp0", &lp0) == 0) GTEST_SKIP() << "this machine has /dev/lp0, which comes first";
+  if (!PrivateDevicesAvailable(nullptr)) GTEST_SKIP() << "/dev/lp0 cannot be hidden here";
   if (RunChild({"env", "LC_ALL=C", "lpstat", "-r"}, "").output != "scheduler is running\n") {
     GTEST_SKIP() << "no print spooler is running here (lpstat -r); CI starts one";
   }
@@ -194,11 +183,12 @@ TEST(RealProgramPrinter, PrintsAPaladinThroughTheSpooler) {
   OwnQueue queue(receiver.port());
   if (!queue.made()) GTEST_SKIP() << queue.why();
 
-  const ChildOutcome outcome = RunChild(
-      {"env", ("LPDEST=" + queue.name()).c_str(), DICEWRIGHT_BINARY}, "xxBob\nm\n7\n4\ny\ny\nn\n");
+  const std::string destination = "LPDEST=" + queue.name();
+  const ChildOutcome outcome = RunWithPrinterAt(
+      nullptr, {"env", destination.c_str(), DICEWRIGHT_BINARY}, "xxBob\nm\n7\n4\ny\ny\nn\n");
   EXPECT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
   ASSERT_EQ(outcome.output.find("Printing failed"), std::string::npos) << outcome.output;
   const std::string printed = receiver.receive();
-  ASSERT_FALSE(printed.empty()) << "no job reached " << queue.name() << " within a minute";
+  ASSERT_FALSE(printed.empty()) << "no job reached " << queue.name() << " within half a minute";
   ExpectPrintedPaladin(printed);
 }

@@ -1,16 +1,11 @@
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "console/column_width.h"
 #include "console/exit_code.h"
-#include "console/posix/printer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -19,54 +14,18 @@ namespace {
 constexpr std::string_view kWelcomeKeys = "xx";
 constexpr std::string_view kHumanFighter = "Bob\nm\n7\n3\n";
 
-std::size_t Count(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
-
-// A whole run with scripted keys, a seeded generator and the printer on a given path.
+// A whole run with scripted keys, a seeded generator and a printer that keeps what it gets.
 class ScriptedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dicewright-printer-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    printerFile_ = pattern;
-  }
-  void TearDown() override { std::remove(printerFile_.c_str()); }
-
   // Runs to the end; returns 0 or the exit code of the console failure that ended it.
-  int run(std::string_view keys, const char* printerPath = nullptr,
-          const char* spoolerCommand = nullptr) {
-    device_.type(keys);
-    Console console(device_);
-    PrinterChannel printer(printerPath ? printerPath : printerFile_.c_str(), spoolerCommand);
-    LinearCongruentialRandom random(20261222);
-    try {
-      RunDicewright(console, printer, random);
-    } catch (const ConsoleFailure& failure) {
-      return failure.exitCode();
-    }
-    return kExitSuccess;
-  }
+  int run(std::string_view keys) { return RunScripted(device_, printer_, keys); }
 
   std::string screen() const { return device_.output(); }
-  std::string printed() const { return ReadFile(printerFile_); }
+  std::string printed() const { return printer_.printed(); }
 
   FakeConsoleDevice device_;
-  std::string printerFile_;
+  FakePrinter printer_;
 };
-
-std::string Keys(std::initializer_list<std::string_view> parts) {
-  std::string keys;
-  for (std::string_view part : parts) keys += part;
-  return keys;
-}
 
 }  // namespace
 
@@ -115,7 +74,7 @@ TEST_F(ScriptedRun, OnlyYOrYPrints) {
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("answer '") + row.answer + "'");
     device_ = FakeConsoleDevice();
-    std::ofstream(printerFile_, std::ios::trunc).close();
+    printer_ = FakePrinter();
     ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", row.answer, "\n", "n\n"})),
               kExitSuccess);
     EXPECT_EQ(!printed().empty(), row.prints);
@@ -168,67 +127,41 @@ TEST_F(ScriptedRun, EndOfInputAtAQuestionEndsWithItsCode) {
   EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), 1u) << "no spinning at end of input";
 }
 
-TEST_F(ScriptedRun, AFailingPrinterIsReportedAndTheRunGoesOn) {
+TEST_F(ScriptedRun, WhatThePrinterSaysStandsAloneBetweenThePrintAndTheNextQuestion) {
   struct Case {
-    const char* device;
-    const char* message;
+    const char* note;
+    int failAfterLines;  // -1: the print works
+    const char* said;
   };
   const Case cases[] = {
-      {"/dev/full", "Printing failed: printer /dev/full not ready (No space left on device)."},
-      {"/missing/lp0",
-       "Printing failed: printer /missing/lp0 not ready (No such file or directory)."},
-      // A message that would wrap is cut at 79 columns.
-      {"/missing/a-very-long-name-for-the-printer-device-file",
-       "Printing failed: printer /missing/a-very-long-name-for-the-printer-device-file "},
+      {"a good print that says nothing", -1, ""},
+      {"a spooler's answer", -1, "Sent to the print spooler: request id is Q-7 (1 file(s))."},
+      {"a failure before the first line", 0, "Printing failed: printer LPT1 not ready."},
+      {"a failure half way", 5, "Printing failed: printer LPT1 not ready."},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.device);
+    SCOPED_TRACE(row.note);
     device_ = FakeConsoleDevice();
-    // Two characters, both printed: the second print tries the device again.
+    printer_ = FakePrinter();
+    if (row.failAfterLines >= 0) {
+      printer_.failAfterLines(row.failAfterLines, row.said);
+    } else {
+      printer_.sayAfterEachPrint(row.said);
+    }
+    // Two characters, both printed: the printer is asked again after a failure.
     ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "y\n", kHumanFighter, "y\n",
-                        "y\n", "n\n"}),
-                  row.device),
+                        "y\n", "n\n"})),
               kExitSuccess);
-    const std::vector<std::string> lines = SplitLines(screen());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Print this (Y/y/N/n)y")), 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(row.message)), 2);
-    EXPECT_EQ(Count(screen(), std::string(row.message) + "\r\nAnother Character (Y/y/N/n)"), 2u);
+    ASSERT_EQ(printer_.sheets().size(), 2u);
+    const std::string between = *row.said == '\0' ? "" : std::string(row.said) + "\r\n";
+    EXPECT_EQ(
+        Count(screen(), "Print this (Y/y/N/n)y\r\n" + between + "Another Character (Y/y/N/n)"), 2u)
+        << screen();
+    if (row.failAfterLines >= 0) {
+      EXPECT_EQ(SplitLines(printer_.sheets()[1]).size(),
+                static_cast<std::size_t>(row.failAfterLines));
+    }
   }
-}
-
-TEST_F(ScriptedRun, WithoutTheDeviceEachPrintedSheetIsOneSpoolerJob) {
-  const std::string keys = Keys({kWelcomeKeys, kHumanFighter, "n\n", "y\n", "y\n", "y\n",
-                                 "Ann\nf\n2\n6\n", "y\n", "y\n", "n\n"});
-  ASSERT_EQ(run(keys), kExitSuccess);
-  const std::string onTheDevice = printed();
-  ASSERT_FALSE(onTheDevice.empty());
-
-  StandInCommand lp("lp",
-                    "n=$(cat \"$here/jobs\" 2>/dev/null || echo 0); n=$((n + 1))\n"
-                    "echo $n > \"$here/jobs\"; cat > \"$here/job$n\"");
-  device_ = FakeConsoleDevice();
-  ASSERT_EQ(run(keys, "/nonexistent/lp0", "lp"), kExitSuccess);
-  EXPECT_EQ(screen().find("Printing failed"), std::string::npos) << screen();
-  EXPECT_EQ(ReadFile(lp.path("jobs")), "2\n");
-  // The same seed and keys: the two jobs together are what the device got, split per sheet.
-  const std::string first = ReadFile(lp.path("job1"));
-  EXPECT_EQ(first.rfind("Name :           Bob, the Male Human Fighter\r\n", 0), 0u) << first;
-  EXPECT_EQ(ReadFile(lp.path("job2")).rfind("Name :           Ann, the Female Elven Magic-User", 0),
-            0u);
-  EXPECT_EQ(first + ReadFile(lp.path("job2")), onTheDevice);
-}
-
-TEST_F(ScriptedRun, ASpoolerThatRefusesTheJobIsReportedAndTheRunGoesOn) {
-  StandInCommand lp("lp", "echo 'lp: Error - no default destination available.' >&2; exit 1");
-  ASSERT_EQ(run(Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n", "n\n"}), "/nonexistent/lp0", "lp"),
-            kExitSuccess);
-  EXPECT_EQ(
-      Count(screen(),
-            "Print this (Y/y/N/n)y\r\n"
-            "Printing failed: print spooler: lp: Error - no default destination available.\r\n"
-            "Another Character (Y/y/N/n)"),
-      1u)
-      << screen();
 }
 
 // The 8-bit CSI (U+009B), raw or encoded, and an ESC sequence typed into the name: what is
@@ -278,4 +211,53 @@ TEST_F(ScriptedRun, ANameOfWideCharactersKeepsTwentyColumnsOnBothSheets) {
             kExitSuccess);
   EXPECT_NE(screen().find("Name :           " + std::string(19, 'a') + ", the Male Human Fighter"),
             std::string::npos);
+}
+
+namespace {
+
+// For runs that never print.
+class UnusedPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override {
+    ADD_FAILURE() << "nothing was to be printed";
+    return {};
+  }
+};
+
+}  // namespace
+
+// A Monk's roll takes 35 draws for the scores, two for height and weight in their middle bands
+// and two dice of 4, and no more: the roll after it starts at the 40th draw.
+TEST(RunDraws, AMonksRollIsThirtyNineDrawsAndTheRerollStartsRightAfter) {
+  std::vector<int> draws;
+  std::vector<int> bounds;
+  auto roll = [&](int die, int hitDieDraw) {
+    for (int i = 0; i < 35; ++i) draws.push_back(die - 1);
+    draws.insert(draws.end(), {50, 50, hitDieDraw, hitDieDraw});
+    bounds.insert(bounds.end(), 35, 6);
+    bounds.insert(bounds.end(), {100, 100, 4, 4});
+  };
+  roll(3, 3);  // every score 9, raised to the Monk's minimums; dice 4 and 4
+  roll(6, 0);  // every score 18, Strength 18 drawing no percentile; dice 1 and 1
+  ScriptedRandom random(draws);
+  FakeConsoleDevice device;
+  device.type("xxAsh\nm\n7\n11\nn\ny\nn\nn\n");
+  Console console(device);
+  UnusedPrinter printer;
+  RunDicewright(console, printer, random);
+
+  EXPECT_EQ(random.bounds(), bounds);
+  EXPECT_EQ(random.remaining(), 0u);
+  const std::string screen = device.output();
+  const std::size_t reroll = screen.find("Is this OK (Y/y/N/n)");
+  ASSERT_NE(reroll, std::string::npos);
+  const std::string first = screen.substr(0, reroll);
+  const std::string second(AfterLastClear(screen));
+  EXPECT_NE(first.find("Strength :       15\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Constitution :   11       hp bonus :     0\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Hit Points :       8\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Strength :       18\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Constitution :   18       hp bonus :     2\r\n"), std::string::npos);
+  // Dice 1 and 1 count 3, and Constitution 18 adds +2 for each of the two dice.
+  EXPECT_NE(second.find("Hit Points :       7\r\n"), std::string::npos);
 }

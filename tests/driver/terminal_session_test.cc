@@ -175,6 +175,7 @@ TEST(TerminalEndings, SignalsIgnoredAtTheStartStayIgnored) {
       {"started by nohup", {SIGHUP}, SIGHUP},
       {"a background job of a shell without job control", {SIGINT, SIGQUIT}, SIGINT},
       {"the same, Ctrl-\\", {SIGINT, SIGQUIT}, SIGQUIT},
+      {"a shell without job control, Ctrl-Z", {SIGTSTP}, SIGTSTP},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
@@ -193,16 +194,36 @@ TEST(TerminalEndings, CtrlZGivesTheTerminalBackUntilTheRunContinues) {
   if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
   const termios before = session.initialSettings();
   ASSERT_TRUE(ReachRead(session, Read::kName));
-  session.send("\x1a");
-  ASSERT_TRUE(session.waitUntilStopped());
-  EXPECT_TRUE(SameTerminalSettings(session.settings(), before))
-      << "the user's settings while stopped";
-  session.signal(SIGCONT);
-  for (int tries = 0; tries < 100 && SameTerminalSettings(session.settings(), before); ++tries) {
-    session.waitFor("never appears", 20);
+  // Twice: the second Ctrl-Z, after the first `fg`, must stop the run as the first did.
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    session.send("\x1a");
+    ASSERT_TRUE(session.waitUntilStopped());
+    EXPECT_TRUE(SameTerminalSettings(session.settings(), before))
+        << "the user's settings while stopped";
+    session.signal(SIGCONT);
+    for (int tries = 0; tries < 100 && SameTerminalSettings(session.settings(), before); ++tries) {
+      session.waitFor("never appears", 20);
+    }
+    EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
   }
-  EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
   ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
+}
+
+TEST(TerminalEndings, ADumbTerminalGetsNoEscapeSequences) {
+  PtySession session;
+  session.useTerm("dumb");
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  // Line editing works as on any terminal: Backspace and Ctrl-U by the echo alone.
+  session.send("Bx\x7fob\rm\r7\r3\r");
+  ASSERT_TRUE(session.waitFor("Bob, the Male Human Fighter"));
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  session.send("y\rn\rn\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+  EXPECT_EQ(session.screen().find('\x1b'), std::string::npos) << session.screen();
 }
 
 TEST(TerminalEndings, ASignalInTheBackgroundEndsTheRunThere) {
@@ -231,20 +252,20 @@ TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   ASSERT_TRUE(ReachRead(session, Read::kName));
   const std::string huge(std::size_t{100} * 1024, 'a');
   const std::string odd("\0\xff\x80\xc3", 4);
-  session.send(huge + odd + "\r");
+  session.send(huge + odd + "\r", kSlowStep);
   ASSERT_TRUE(session.waitFor(" 'Tis a good name, " + std::string(20, 'a') + ".", kSlowStep));
-  session.send(odd + huge + "\r");
+  session.send(odd + huge + "\r", kSlowStep);
   ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
   // The huge line is no number, so the prompt comes again; the odd bytes form no character and
   // are dropped, so what is left of the next line is the number 7.
-  session.send(huge + "\r" + odd + "7\r");
+  session.send(huge + "\r" + odd + "7\r", kSlowStep);
   ASSERT_TRUE(session.waitFor(" by entering a number (1-7) : ", kSlowStep));
   ASSERT_TRUE(session.waitFor(" by entering a number (1-12) : ", kSlowStep));
-  session.send(odd + "\r3" + huge + "\r3\r");
+  session.send(odd + "\r3" + huge + "\r3\r", kSlowStep);
   ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)", kSlowStep));
   EXPECT_NE(session.screen().find(std::string(20, 'a') + ", the Nonsexed Human Fighter"),
             std::string::npos);
-  session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r");
+  session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r", kSlowStep);
   EXPECT_EQ(session.waitForExit(kSlowStep), kExitSuccess);
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
 }

@@ -57,12 +57,12 @@ struct Minimums {
 
 // The class requirements (0: none).
 constexpr Minimums kMinimums[] = {
-    {"Cleric", 0, 0, 9, 0, 0, 0},        {"Druid", 0, 0, 13, 0, 0, 15},
-    {"Fighter", 9, 0, 0, 0, 0, 0},       {"Ranger", 13, 13, 14, 0, 14, 0},
-    {"Barbarian", 14, 0, 0, 14, 14, 0},  {"Paladin", 12, 9, 13, 0, 9, 17},
+    {"Cleric", 0, 0, 9, 0, 0, 0},        {"Druid", 0, 0, 12, 0, 0, 15},
+    {"Fighter", 9, 0, 0, 0, 7, 0},       {"Ranger", 13, 13, 14, 0, 14, 0},
+    {"Barbarian", 15, 0, 0, 14, 15, 0},  {"Paladin", 12, 9, 13, 0, 9, 17},
     {"Cavalier", 15, 10, 10, 15, 15, 0}, {"Magic-User", 0, 9, 0, 6, 0, 0},
     {"Illusionist", 0, 15, 0, 16, 0, 0}, {"Thief", 0, 0, 0, 9, 0, 0},
-    {"Assassin", 12, 11, 0, 10, 0, 0},   {"Monk", 15, 0, 15, 15, 11, 0},
+    {"Assassin", 12, 11, 0, 12, 0, 0},   {"Monk", 15, 0, 15, 15, 11, 0},
 };
 
 void CheckRange(int value, int low, int high, const char* what, std::string_view sheet) {
@@ -142,8 +142,9 @@ void CheckSheet(std::string_view sheet) {
     CheckRange(scores[i], minimums[i] > 0 ? minimums[i] : 1, 19, "ability score", sheet);
   }
   if (cls == "Barbarian") CheckRange(scores[2], 1, 16, "Barbarian wisdom", sheet);
-  CheckRange(NumberAfter(lines, "AC w/out Armor : ", sheet), 5, 10, "armour class", sheet);
-  CheckRange(NumberAfter(lines, "Hit Points :     ", sheet), 3, 21, "hit points", sheet);
+  CheckRange(NumberAfter(lines, "AC w/out Armor : ", sheet), 6, 10, "armour class", sheet);
+  // The most: a Ranger's two dice of 8 with Constitution 18, +4 for each.
+  CheckRange(NumberAfter(lines, "Hit Points :     ", sheet), 3, 24, "hit points", sheet);
   CheckRange(NumberAfter(lines, "THAC0 :        ", sheet), 17, 20, "THAC0", sheet);
   CheckRange(NumberAfter(lines, "Damage Bonus : +", sheet), 0, 7, "damage bonus", sheet);
 
@@ -160,12 +161,16 @@ void CheckSheet(std::string_view sheet) {
     CheckRange(NumberAfter(lines, "   Spell Points : ", sheet), cls == "Magic-User" ? 4 : 6, 7,
                "spell points", sheet);
   }
+  if (cls == "Cleric" || cls == "Druid") {
+    const int least = cls == "Cleric" ? 1 : 2;
+    CheckRange(NumberAfter(lines, "  Spells per day :", sheet), least, least + 2, "spells", sheet);
+  }
   if (cls == "Thief") {
     CheckRange(NumberAfter(lines, "     Pick Pockets :      ", sheet), 10, 50, "pick pockets",
                sheet);
     CheckRange(NumberAfter(lines, "     Open Locks :        ", sheet), 10, 50, "open locks", sheet);
     CheckRange(NumberAfter(lines, "     Find/Remove Traps : ", sheet), 10, 40, "traps", sheet);
-    CheckRange(NumberAfter(lines, "     Move Silently :     ", sheet), 5, 40, "move silently",
+    CheckRange(NumberAfter(lines, "     Move Silently :     ", sheet), 0, 35, "move silently",
                sheet);
     CheckRange(NumberAfter(lines, "     Hide in Shadows :   ", sheet), 0, 35, "hide", sheet);
     CheckRange(NumberAfter(lines, "     Hear Noise :        ", sheet), 10, 20, "hear noise", sheet);

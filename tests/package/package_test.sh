@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by cpack from this build into a temporary folder,
 # unpacked with dpkg-deb into a temporary root, and checked there. Its contents must be the
-# game, its manual page, its copyright and its changelog and nothing else, its control fields
-# those of the project, the copyright the project's licence and the changelog the project's
-# versions, the installed game must play a character and answer --version, man must show the
-# page without a warning, and lintian (where it is installed) must find no error or warning.
+# game, its manual page, its menu entry, its copyright and its changelog and nothing else, its
+# control fields those of the project, the copyright the project's licence and the changelog the
+# project's versions, the installed game must play a character, answer --version and carry
+# Debian's hardening (hardening-check, where devscripts is installed), the menu entry must pass
+# desktop-file-validate (where installed), man must show the page without a warning and with
+# each environment variable on its own, and lintian (where it is installed), pedantic and with
+# its informational tags, must find no error, no warning and no hardening tag.
 #
-# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR
-#   MANUAL_PAGE is the page as the build installs it (compressed or not).
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR HARDENING
+#   MANUAL_PAGE is the page as the build installs it (compressed or not). HARDENING says how
+#   the build hardens the program: all, nofortify (no fortified calls: Debug, or clang) or
+#   none (the sanitizer builds), and so what the hardening checks expect.
 # Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
 set -euo pipefail
 # A command that fails where no check expects it says so, instead of ending the test silently.
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
 
-if (($# != 5)); then
-  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR" >&2
+if (($# != 6)); then
+  echo "usage: $0 CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR HARDENING" >&2
   exit 2
 fi
 cpack=$1
@@ -22,6 +27,20 @@ build=$2
 version=$3
 page=$4
 source=$5
+hardening=$6
+case $hardening in
+  all) unhardened='hardening-' hardening_options=(--nocfprotection) ;;
+  # (what the build leaves out is not a fault of the package)
+  nofortify)
+    unhardened='hardening-(no-relro|no-bindnow|no-pie|no-stackprotector)'
+    hardening_options=(--nocfprotection --nofortify)
+    ;;
+  none) unhardened='' ;;
+  *)
+    echo "$0: HARDENING is all, nofortify or none, not '$hardening'" >&2
+    exit 2
+    ;;
+esac
 
 readonly maintainer='Dicewright developers <dicewright@example.invalid>'
 readonly one_fighter='xxBob\nm\n7\n3\ny\nn\nn\n'
@@ -68,7 +87,7 @@ if [[ ! -f $deb ]]; then
   exit 1
 fi
 
-# --- Its contents: the game, its page and its two documents, in Debian's places, owned by
+# --- Its contents: the game, its page, its menu entry and its two documents, in Debian's places, owned by
 # root, with the modes of a program and a document; directories readable by all.
 page_name=$(basename "$page")
 expected=$(
@@ -77,6 +96,8 @@ drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/dicewright
 drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/applications/
+-rw-r--r-- root/root ./usr/share/applications/dicewright.desktop
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/dicewright/
 -rw-r--r-- root/root ./usr/share/doc/dicewright/changelog.gz
@@ -121,8 +142,10 @@ game=$work/root/usr/games/dicewright
 installed_page=$work/root/usr/share/man/man6/$page_name
 status=0
 # shellcheck disable=SC2059  # the script is the format: its \n are the Enter keys
-printf "$one_fighter" | "$game" >"$work/screen" 2>"$work/errors" || status=$?
-if ((status != 0)); then
+printf "$one_fighter" | timeout 10 "$game" >"$work/screen" 2>"$work/errors" || status=$?
+if ((status == 124)); then
+  fail "the installed game did not end within 10 seconds"
+elif ((status != 0)); then
   fail "the installed game exited with $status:"
   cat "$work/errors"
 fi
@@ -133,6 +156,33 @@ done
 [[ ! -s $work/errors ]] || fail "the installed game wrote to standard error: $(cat "$work/errors")"
 if [[ -f $installed_page ]] && ! cmp -s "$installed_page" "$page"; then
   fail "the packaged page is not the one the build installs ($page)"
+fi
+
+# --- The installed game is hardened as Debian builds packages (all but the control-flow check,
+# which Debian 12's own start-up files cannot pass).
+if [[ $hardening == none ]]; then
+  echo "the build is not hardened (DICEWRIGHT_HARDEN is off): its hardening is not checked"
+elif command -v hardening-check >/dev/null; then
+  if ! said=$(hardening-check "${hardening_options[@]}" "$game" 2>&1); then
+    fail "hardening-check finds the installed game unprotected:"
+    echo "$said"
+  fi
+else
+  echo "hardening-check (devscripts) is not installed: the game's hardening is not checked"
+fi
+
+# --- The menu entry starts the game in a terminal, among the role-playing games.
+desktop=$work/root/usr/share/applications/dicewright.desktop
+if [[ -f $desktop ]]; then
+  for line in 'Exec=dicewright' 'Terminal=true' 'Categories=Game;RolePlaying;'; do
+    grep -qxF -- "$line" "$desktop" || fail "the menu entry lacks '$line'"
+  done
+  if command -v desktop-file-validate >/dev/null; then
+    said=$(desktop-file-validate "$desktop" 2>&1) || true
+    [[ -z $said ]] || fail "desktop-file-validate finds fault with the menu entry: $said"
+  else
+    echo "desktop-file-validate (desktop-file-utils) is not installed: the menu entry is not validated"
+  fi
 fi
 
 # --- The copyright file, in Debian's machine-readable format, grants the licence of LICENSE,
@@ -185,6 +235,16 @@ if [[ -f $installed_page ]]; then
     fail "man could not show the page"
   fi
   [[ ! -s $work/man.errors ]] || fail "man warned: $(cat "$work/man.errors")"
+  if command -v groff >/dev/null; then
+    said=$(gzip -dcf "$installed_page" | groff -man -Tutf8 -ww -z 2>&1) || true
+    [[ -z $said ]] || fail "groff -ww warns about the page: $said"
+  fi
+  # Each variable of ENVIRONMENT is an entry of its own: a tag line at the section's indent.
+  tags=$(sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' "$work/man.txt" | sed -n 's/^       \([^ ].*\)/\1/p' |
+    sed 's/   .*//')
+  [[ $tags == $'LC_ALL, LC_CTYPE, LANG\nTERM\nPATH' ]] ||
+    fail "the page's ENVIRONMENT entries are not LC_ALL/LC_CTYPE/LANG, TERM and PATH:" \
+      "${tags//$'\n'/; }"
   header=$(head -n 1 "$work/man.txt")
   [[ $header == 'DICEWRIGHT(6) '* ]] || fail "the page's header is not DICEWRIGHT(6): $header"
   # (grep -q reads from a here-string, not a pipe: it stops at its match, which would end a
@@ -199,12 +259,18 @@ if [[ -f $installed_page ]]; then
   fi
 fi
 
-# --- lintian, Debian's package checker, finds no error and no warning (it may say, as root,
-# that it would rather not run as root: that is not about the package).
+# --- lintian, Debian's package checker, pedantic and with its informational tags, finds no
+# error, no warning and no hardening tag (it may say, as root, that it would rather not run as
+# root: that is not about the package). Informational and pedantic tags are shown, not failed.
 if command -v lintian >/dev/null; then
-  if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+  if ! lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
     fail "lintian finds errors or warnings:"
     grep -v '^running with root privileges' "$work/lintian" || true
+  elif [[ -n $unhardened ]] && tags=$(grep -E "^[A-Z]: [^ ]+: $unhardened" "$work/lintian"); then
+    fail "lintian finds the package's program not hardened: $tags"
+  elif grep -qE '^[IP]: ' "$work/lintian"; then
+    echo "lintian's informational and pedantic notes:"
+    grep -E '^[IP]: ' "$work/lintian"
   fi
 else
   echo "lintian is not installed: the package is not checked with it"
@@ -215,4 +281,4 @@ if ((failures > 0)); then
   exit 1
 fi
 echo "package dicewright_${version}_${arch}.deb: contents, control fields, documents, game," \
-  "page and lintian checked"
+  "hardening, menu entry, page and lintian checked"

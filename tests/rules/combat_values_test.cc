@@ -46,38 +46,37 @@ void Roll(CharacterRecord& record, std::vector<int> draws) {
   EXPECT_EQ(random.remaining(), 0u);
 }
 
-TEST(RollCombatValues, ConstitutionAdjustsHitPointsCappedBeyondPlusTwoExceptForFourClasses) {
+// The hit dice at their lowest: one draw of 0 for each die of the class.
+std::vector<int> LowestDice(CharacterClass characterClass) {
+  const bool twoDice =
+      characterClass == CharacterClass::Ranger || characterClass == CharacterClass::Monk;
+  return std::vector<int>(twoDice ? 2 : 1, 0);
+}
+
+TEST(RollCombatValues, ConstitutionAdjustmentCappedAtPlusTwoExceptForFourClasses) {
   struct Case {
-    CharacterClass characterClass;
     int constitution;
-    int hpBonus;
-    int hitPoints;  // with a die result of 4
+    int uncapped;  // Fighter, Ranger, Paladin, Barbarian
+    int capped;    // every other class, the Cavalier included
   };
   const Case cases[] = {
-      {CharacterClass::Cleric, 2, -4, 3},      {CharacterClass::Cleric, 3, -3, 3},
-      {CharacterClass::Fighter, 4, -2, 3},     {CharacterClass::Thief, 5, -1, 3},
-      {CharacterClass::Thief, 6, 0, 4},        {CharacterClass::Fighter, 14, 0, 4},
-      {CharacterClass::Cleric, 15, 1, 5},      {CharacterClass::Cleric, 16, 2, 6},
-      {CharacterClass::Cleric, 17, 2, 6},      {CharacterClass::Fighter, 17, 3, 7},
-      {CharacterClass::Paladin, 18, 4, 8},     {CharacterClass::Cavalier, 18, 2, 6},
-      {CharacterClass::Cavalier, 19, 2, 6},    {CharacterClass::Fighter, 19, 5, 9},
-      {CharacterClass::Ranger, 19, 5, 9},      {CharacterClass::Barbarian, 19, 5, 9},
-      {CharacterClass::Paladin, 19, 5, 9},     {CharacterClass::Cleric, 19, 2, 6},
-      {CharacterClass::Druid, 18, 2, 6},       {CharacterClass::MagicUser, 19, 2, 6},
-      {CharacterClass::Illusionist, 17, 2, 6}, {CharacterClass::Assassin, 18, 2, 6},
-      {CharacterClass::Monk, 19, 2, 6},        {CharacterClass::Thief, 19, 2, 6},
+      {2, -2, -2}, {3, -2, -2}, {4, -1, -1}, {5, -1, -1}, {6, -1, -1}, {7, 0, 0},
+      {8, 0, 0},   {9, 0, 0},   {10, 0, 0},  {11, 0, 0},  {12, 0, 0},  {13, 0, 0},
+      {14, 0, 0},  {15, 1, 1},  {16, 2, 2},  {17, 3, 2},  {18, 4, 2},  {19, 5, 2},
   };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << classDisplayName(row.characterClass) << " Con " << row.constitution);
-    CharacterRecord record = Character(row.characterClass);
-    record.constitution = static_cast<std::int8_t>(row.constitution);
-    // A die result of 4 for every class: a Ranger's two dice show 3 and 1.
-    const bool ranger = row.characterClass == CharacterClass::Ranger;
-    const std::vector<int> draws = ranger ? std::vector<int>{2, 0} : std::vector<int>{3};
-    Roll(record, draws);
-    EXPECT_EQ(record.hpBonus, row.hpBonus);
-    EXPECT_EQ(record.hitPoints, row.hitPoints);
+  for (int code = 0; code < kClassCount; ++code) {
+    const auto characterClass = static_cast<CharacterClass>(code);
+    const bool uncapped =
+        characterClass == CharacterClass::Fighter || characterClass == CharacterClass::Ranger ||
+        characterClass == CharacterClass::Paladin || characterClass == CharacterClass::Barbarian;
+    for (const Case& row : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << classDisplayName(characterClass) << " Con " << row.constitution);
+      CharacterRecord record = Character(characterClass);
+      record.constitution = static_cast<std::int8_t>(row.constitution);
+      Roll(record, LowestDice(characterClass));
+      EXPECT_EQ(record.hpBonus, uncapped ? row.uncapped : row.capped);
+    }
   }
 }
 
@@ -88,8 +87,9 @@ TEST(RollCombatValues, DexterityGivesArmourClassAdjustment) {
     int armorClass;
   };
   const Case cases[] = {
-      {3, 3, 10},  {4, 2, 10},  {5, 1, 10},  {6, 0, 10},  {14, 0, 10},
-      {15, -1, 9}, {16, -2, 8}, {17, -3, 7}, {18, -4, 6}, {19, -5, 5},
+      {3, 4, 10},  {4, 3, 10},  {5, 2, 10},  {6, 1, 10},  {7, 0, 10},  {8, 0, 10},
+      {9, 0, 10},  {10, 0, 10}, {11, 0, 10}, {12, 0, 10}, {13, 0, 10}, {14, 0, 10},
+      {15, -1, 9}, {16, -2, 8}, {17, -3, 7}, {18, -4, 6}, {19, -4, 6},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(::testing::Message() << "Dex " << row.dexterity);
@@ -112,7 +112,7 @@ TEST(RollCombatValues, HitDiceByClassWithTheDieMinimum) {
       {CharacterClass::Barbarian, {12}},  {CharacterClass::Paladin, {10}},
       {CharacterClass::Cavalier, {10}},   {CharacterClass::MagicUser, {4}},
       {CharacterClass::Illusionist, {4}}, {CharacterClass::Thief, {6}},
-      {CharacterClass::Assassin, {6}},    {CharacterClass::Monk, {4}},
+      {CharacterClass::Assassin, {6}},    {CharacterClass::Monk, {4, 4}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(classDisplayName(row.characterClass));
@@ -134,43 +134,89 @@ TEST(RollCombatValues, HitDiceByClassWithTheDieMinimum) {
   }
 }
 
-TEST(RollCombatValues, SmallDiceAndTheThreePointFloor) {
+TEST(RollCombatValues, OneHitDieAndTheThreePointFloor) {
   struct Case {
     const char* note;
     CharacterClass characterClass;
     int constitution;
-    std::vector<int> draws;
+    int draw;
     int hitPoints;
   };
   const Case cases[] = {
-      {"Magic-User die 1", CharacterClass::MagicUser, 10, {0}, 3},
-      {"Magic-User die 2", CharacterClass::MagicUser, 14, {1}, 3},
-      {"Magic-User die 2 counts 3, then Con 16", CharacterClass::MagicUser, 16, {1}, 5},
-      {"Illusionist die 3", CharacterClass::Illusionist, 6, {2}, 3},
-      {"Monk die 4", CharacterClass::Monk, 10, {3}, 4},
-      {"Ranger 1 and 1 make 3, not 2", CharacterClass::Ranger, 10, {0, 0}, 3},
-      {"Ranger 1 and 1 count 3, then Con 17", CharacterClass::Ranger, 17, {0, 0}, 6},
-      {"Ranger 1 and 2", CharacterClass::Ranger, 10, {0, 1}, 3},
-      {"Ranger 2 and 2", CharacterClass::Ranger, 10, {1, 1}, 4},
-      {"Ranger 8 and 8", CharacterClass::Ranger, 10, {7, 7}, 16},
-      {"Ranger 8 and 8, Con 19", CharacterClass::Ranger, 19, {7, 7}, 21},
-      {"Cleric Con 3, die 3", CharacterClass::Cleric, 3, {2}, 3},
-      {"Cleric Con 3, die 5", CharacterClass::Cleric, 3, {4}, 3},
-      {"Cleric Con 3, die 6", CharacterClass::Cleric, 3, {5}, 3},
-      {"Cleric Con 3, die 7", CharacterClass::Cleric, 3, {6}, 4},
-      {"Cleric Con 3, die 8", CharacterClass::Cleric, 3, {7}, 5},
-      {"Cleric Con 3, die 1 floored twice", CharacterClass::Cleric, 3, {0}, 3},
-      {"Fighter Con 2, die 10", CharacterClass::Fighter, 2, {9}, 6},
-      {"Thief Con 5, die 4", CharacterClass::Thief, 5, {3}, 3},
-      {"Barbarian die 12, Con 18", CharacterClass::Barbarian, 18, {11}, 16},
+      {"Magic-User die 1", CharacterClass::MagicUser, 10, 0, 3},
+      {"Magic-User die 2", CharacterClass::MagicUser, 14, 1, 3},
+      {"Magic-User die 2 counts 3, then Con 16", CharacterClass::MagicUser, 16, 1, 5},
+      {"Illusionist die 4", CharacterClass::Illusionist, 7, 3, 4},
+      {"Illusionist die 4, Con 6", CharacterClass::Illusionist, 6, 3, 3},
+      {"Cleric Con 3, die 3", CharacterClass::Cleric, 3, 2, 3},
+      {"Cleric Con 3, die 4", CharacterClass::Cleric, 3, 3, 3},
+      {"Cleric Con 3, die 5", CharacterClass::Cleric, 3, 4, 3},
+      {"Cleric Con 3, die 6", CharacterClass::Cleric, 3, 5, 4},
+      {"Cleric Con 3, die 7", CharacterClass::Cleric, 3, 6, 5},
+      {"Cleric Con 3, die 8", CharacterClass::Cleric, 3, 7, 6},
+      {"Cleric Con 3, die 1 floored twice", CharacterClass::Cleric, 3, 0, 3},
+      {"Fighter Con 2, die 10", CharacterClass::Fighter, 2, 9, 8},
+      {"Thief Con 5, die 4", CharacterClass::Thief, 5, 3, 3},
+      {"Thief Con 5, die 5", CharacterClass::Thief, 5, 4, 4},
+      {"Barbarian die 12, Con 18", CharacterClass::Barbarian, 18, 11, 16},
+      {"Cavalier die 10, Con 19", CharacterClass::Cavalier, 19, 9, 12},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     CharacterRecord record = Character(row.characterClass);
     record.constitution = static_cast<std::int8_t>(row.constitution);
-    Roll(record, row.draws);
+    Roll(record, {row.draw});
     EXPECT_EQ(record.hitPoints, row.hitPoints);
   }
+}
+
+// Two hit dice: the sum counts 3 if it is 2 or less, and the Constitution adjustment counts
+// once per die, while the record keeps the adjustment of one die.
+TEST(RollCombatValues, TwoHitDiceCountTheAdjustmentTwice) {
+  struct Case {
+    CharacterClass characterClass;
+    int first;
+    int second;
+    int constitution;
+    int hpBonus;
+    int hitPoints;
+  };
+  const Case cases[] = {
+      {CharacterClass::Ranger, 1, 1, 3, -2, 3},  {CharacterClass::Ranger, 1, 1, 10, 0, 3},
+      {CharacterClass::Ranger, 1, 1, 17, 3, 9},  {CharacterClass::Ranger, 4, 5, 3, -2, 5},
+      {CharacterClass::Ranger, 4, 5, 10, 0, 9},  {CharacterClass::Ranger, 4, 5, 17, 3, 15},
+      {CharacterClass::Ranger, 8, 8, 3, -2, 12}, {CharacterClass::Ranger, 8, 8, 10, 0, 16},
+      {CharacterClass::Ranger, 8, 8, 17, 3, 22}, {CharacterClass::Ranger, 8, 8, 19, 5, 26},
+      {CharacterClass::Ranger, 1, 2, 10, 0, 3},  {CharacterClass::Ranger, 2, 1, 5, -1, 3},
+      {CharacterClass::Monk, 1, 1, 3, -2, 3},    {CharacterClass::Monk, 1, 1, 11, 0, 3},
+      {CharacterClass::Monk, 1, 1, 17, 2, 7},    {CharacterClass::Monk, 2, 3, 3, -2, 3},
+      {CharacterClass::Monk, 2, 3, 11, 0, 5},    {CharacterClass::Monk, 2, 3, 17, 2, 9},
+      {CharacterClass::Monk, 4, 4, 3, -2, 4},    {CharacterClass::Monk, 4, 4, 11, 0, 8},
+      {CharacterClass::Monk, 4, 4, 17, 2, 12},   {CharacterClass::Monk, 4, 4, 19, 2, 12},
+      {CharacterClass::Monk, 1, 2, 15, 1, 5},    {CharacterClass::Monk, 3, 1, 6, -1, 3},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << classDisplayName(row.characterClass) << " dice " << row.first << " and "
+                 << row.second << ", Con " << row.constitution);
+    CharacterRecord record = Character(row.characterClass);
+    record.constitution = static_cast<std::int8_t>(row.constitution);
+    Roll(record, {row.first - 1, row.second - 1});
+    EXPECT_EQ(record.hpBonus, row.hpBonus);
+    EXPECT_EQ(record.hitPoints, row.hitPoints);
+  }
+}
+
+// A Monk never draws exceptional strength, so its call is its two dice of 4 and no more.
+TEST(RollCombatValues, AMonkDrawsTwoDiceOfFourAndNothingElse) {
+  CharacterRecord record = Character(CharacterClass::Monk);
+  record.strength = 18;
+  ScriptedRandom random({2, 1, 77});
+  RollCombatValues(record, random);
+  EXPECT_EQ(random.bounds(), (std::vector<int>{4, 4}));
+  EXPECT_EQ(random.remaining(), 1u);
+  EXPECT_EQ(record.hitPoints, 5);
+  EXPECT_TRUE(TailUntouched(record));
 }
 
 TEST(RollCombatValues, StrengthGivesThac0AndDamageWithExceptionalStrengthForWarriors) {
@@ -188,7 +234,7 @@ TEST(RollCombatValues, StrengthGivesThac0AndDamageWithExceptionalStrengthForWarr
       {"Strength 16", CharacterClass::Cleric, 16, {0}, 20, 1},
       {"Strength 17 warrior", CharacterClass::Fighter, 17, {0}, 19, 1},
       {"Strength 18 Thief, no percentile", CharacterClass::Thief, 18, {0}, 19, 2},
-      {"Strength 18 Monk, no percentile", CharacterClass::Monk, 18, {0}, 19, 2},
+      {"Strength 18 Monk, two dice, no percentile", CharacterClass::Monk, 18, {0, 0}, 19, 2},
       {"Strength 18 Assassin, no percentile", CharacterClass::Assassin, 18, {0}, 19, 2},
       {"Strength 19 warrior, no percentile", CharacterClass::Fighter, 19, {0}, 17, 7},
       {"Strength 19 Cleric", CharacterClass::Cleric, 19, {0}, 17, 7},
@@ -229,23 +275,24 @@ TEST(RollCombatValues, PercentileIsTheLastDrawOutOfAHundred) {
 
 TEST(RollCombatValues, SpellsPerDayByWisdomForClericsAndDruids) {
   struct Case {
-    CharacterClass characterClass;
     int wisdom;
-    int spellsPerDay;
+    int cleric;
+    int druid;
   };
   const Case cases[] = {
-      {CharacterClass::Cleric, 9, 1},  {CharacterClass::Cleric, 14, 1},
-      {CharacterClass::Cleric, 15, 2}, {CharacterClass::Cleric, 16, 3},
-      {CharacterClass::Cleric, 18, 3}, {CharacterClass::Druid, 13, 1},
-      {CharacterClass::Druid, 15, 2},  {CharacterClass::Druid, 17, 3},
+      {9, 1, 2},  {10, 1, 2}, {11, 1, 2}, {12, 1, 2}, {13, 2, 3},
+      {14, 3, 4}, {15, 3, 4}, {16, 3, 4}, {17, 3, 4}, {18, 3, 4},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << classDisplayName(row.characterClass) << " Wis " << row.wisdom);
-    CharacterRecord record = Character(row.characterClass);
-    record.wisdom = static_cast<std::int8_t>(row.wisdom);
-    Roll(record, {0});
-    EXPECT_EQ(record.tail.spellsPerDay, row.spellsPerDay);
+    for (CharacterClass characterClass : {CharacterClass::Cleric, CharacterClass::Druid}) {
+      SCOPED_TRACE(::testing::Message()
+                   << classDisplayName(characterClass) << " Wis " << row.wisdom);
+      CharacterRecord record = Character(characterClass);
+      record.wisdom = static_cast<std::int8_t>(row.wisdom);
+      Roll(record, {0});
+      EXPECT_EQ(record.tail.spellsPerDay,
+                characterClass == CharacterClass::Cleric ? row.cleric : row.druid);
+    }
   }
 }
 
@@ -268,7 +315,7 @@ TEST(RollCombatValues, LeavesTheTailAloneUnlessItBelongsToThisStage) {
     SCOPED_TRACE(row.note);
     CharacterRecord record = Character(row.characterClass);
     record.strength = static_cast<std::int8_t>(row.strength);
-    Roll(record, {0});
+    Roll(record, LowestDice(row.characterClass));
     EXPECT_TRUE(TailUntouched(record));
   }
 }

@@ -68,14 +68,14 @@ TEST(ThiefSkills, RaceAndDexterityAdjustTheBaseValues) {
       {"human 13: the base values", Race::Human, 13, {30, 25, 20, 15, 10, 10, 85}},
       {"human 14", Race::Human, 14, {30, 25, 20, 15, 10, 10, 85}},
       {"human 15", Race::Human, 15, {30, 25, 20, 15, 10, 10, 85}},
-      {"human 9: hide in shadows 0", Race::Human, 9, {15, 15, 10, 5, 0, 10, 85}},
-      {"halfling 18", Race::Halfling, 18, {45, 45, 30, 40, 35, 15, 70}},
-      {"halfling 19: as 18", Race::Halfling, 19, {45, 45, 30, 40, 35, 15, 70}},
-      {"elf 18", Race::Elf, 18, {45, 35, 25, 35, 30, 15, 85}},
-      {"elf 19: as 18", Race::Elf, 19, {45, 35, 25, 35, 30, 15, 85}},
-      {"half-elf 18: highest pick pockets", Race::HalfElf, 18, {50, 40, 25, 30, 25, 10, 85}},
-      {"human 11", Race::Human, 11, {25, 25, 15, 10, 10, 10, 85}},
-      {"half-orc 10", Race::HalfOrc, 10, {15, 25, 15, 10, 5, 15, 90}},
+      {"human 9: move silently floored at 0", Race::Human, 9, {15, 15, 10, 0, 0, 10, 85}},
+      {"halfling 18", Race::Halfling, 18, {45, 45, 30, 35, 35, 15, 70}},
+      {"halfling 19: as 18", Race::Halfling, 19, {45, 45, 30, 35, 35, 15, 70}},
+      {"elf 18", Race::Elf, 18, {45, 35, 25, 30, 30, 15, 85}},
+      {"elf 19: as 18", Race::Elf, 19, {45, 35, 25, 30, 30, 15, 85}},
+      {"half-elf 18: highest pick pockets", Race::HalfElf, 18, {50, 40, 25, 25, 25, 10, 85}},
+      {"human 11", Race::Human, 11, {25, 25, 15, 5, 10, 10, 85}},
+      {"half-orc 10", Race::HalfOrc, 10, {15, 25, 15, 0, 5, 15, 90}},
       {"dwarf 12", Race::Dwarf, 12, {30, 35, 35, 10, 10, 10, 75}},
       {"elf 16", Race::Elf, 16, {35, 25, 20, 20, 20, 15, 85}},
       {"gnome 17", Race::Gnome, 17, {35, 40, 30, 25, 20, 20, 70}},
@@ -96,6 +96,39 @@ TEST(ThiefSkills, RaceAndDexterityAdjustTheBaseValues) {
   }
 }
 
+// Base 15, the race's adjustment, then Dexterity: 9 -20, 10 -15, 11 -10, 12 -5, 13 to 16
+// nothing, 17 +5, 18 and 19 +10; below 0 shows 0.
+TEST(ThiefSkills, MoveSilentlyForEveryRaceAndDexterity) {
+  struct Case {
+    int dexterity;
+    int byRace[kRaceCount];  // Dwarf, Gnome, Elf, Half-Elf, Halfling, Half-Orc, Human
+  };
+  const Case cases[] = {
+      {9, {0, 0, 0, 0, 5, 0, 0}},         {10, {0, 5, 5, 0, 10, 0, 0}},
+      {11, {5, 10, 10, 5, 15, 5, 5}},     {12, {10, 15, 15, 10, 20, 10, 10}},
+      {13, {15, 20, 20, 15, 25, 15, 15}}, {14, {15, 20, 20, 15, 25, 15, 15}},
+      {15, {15, 20, 20, 15, 25, 15, 15}}, {16, {15, 20, 20, 15, 25, 15, 15}},
+      {17, {20, 25, 25, 20, 30, 20, 20}}, {18, {25, 30, 30, 25, 35, 25, 25}},
+      {19, {25, 30, 30, 25, 35, 25, 25}},
+  };
+  CharacterRecord record{};
+  record.characterClass = CharacterClass::Thief;
+  for (const Case& row : cases) {
+    for (int code = 0; code < kRaceCount; ++code) {
+      record.race = static_cast<Race>(code);
+      SCOPED_TRACE(::testing::Message() << raceAdjective(record.race) << "Dex " << row.dexterity);
+      record.dexterity = static_cast<std::int8_t>(row.dexterity);
+      RecordingSink sink;
+      TextChannel screen(sink);
+      FillThiefSkills(record, screen);
+      EXPECT_EQ(record.tail.thiefSkills.moveSilently, row.byRace[code]);
+      EXPECT_NE(sink.bytes().find("     Move Silently :     " + std::to_string(row.byRace[code]) +
+                                  "\r\n"),
+                std::string::npos);
+    }
+  }
+}
+
 TEST(MonkSkills, DexterityAdjustsAndPickPocketsIsLeftAlone) {
   struct Case {
     int dexterity;
@@ -105,7 +138,7 @@ TEST(MonkSkills, DexterityAdjustsAndPickPocketsIsLeftAlone) {
       {15, {0, 25, 20, 15, 10, 10, 85}},
       {16, {0, 30, 20, 15, 10, 10, 85}},
       {17, {0, 35, 20, 20, 15, 10, 85}},
-      {18, {0, 40, 25, 25, 20, 10, 85}},  // move silently +10, where a Thief gets +15
+      {18, {0, 40, 25, 25, 20, 10, 85}},  // move silently +10, as a Thief's
   };
   CharacterRecord record{};
   record.characterClass = CharacterClass::Monk;
@@ -140,8 +173,8 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
   record.comeliness = 16;
   record.hitPoints = 4;
   record.hpBonus = 0;
-  record.acBonus = -5;
-  record.armorClass = 5;
+  record.acBonus = -4;
+  record.armorClass = 6;
   record.heightFeet = 4;
   record.heightInches = 9;
   record.weight = 92;
@@ -160,19 +193,19 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                 "Strength :       11",
                 "Intelligence :   13       THAC0 :        20",
                 "Wisdom :          9       Damage Bonus : +0",
-                "Dexterity :      19       AC Bonus :     -5",
+                "Dexterity :      19       AC Bonus :     -4",
                 "Constitution :   12       hp bonus :     0",
                 "Charisma :       14",
                 "Comeliness :     16",
                 "Hit Points :       4",
-                "AC w/out Armor :  5",
+                "AC w/out Armor :  6",
                 "Height :          4 '  9 \"",
                 "Weight :          92#",
                 "Special Abilities : ",
                 "     Pick Pockets :      45",
                 "     Open Locks :        35",
                 "     Find/Remove Traps : 25",
-                "     Move Silently :     35",
+                "     Move Silently :     30",
                 "     Hide in Shadows :   30",
                 "     Hear Noise :        15",
                 "     Climb Walls :       85",
@@ -186,12 +219,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                                "Strength :       11",
                                "Intelligence :   13   THAC0 :        20",
                                "Wisdom :          9   Damage Bonus : +0",
-                               "Dexterity :      19   AC Bonus/Penalty : -5",
+                               "Dexterity :      19   AC Bonus/Penalty : -4",
                                "Constitution :   12   Hp Bonus/Penalty : 0",
                                "Charisma :       14",
                                "Comeliness :     16",
                                "Hit Points :      4",
-                               "AC w/out Armor :  5",
+                               "AC w/out Armor :  6",
                                "Height :         4'  9\"",
                                "Weight :          92#",
                                "Special Abilities : ",
@@ -199,7 +232,7 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                                "    Pick Pockets :      45%",
                                "    Open Locks :        35%",
                                "    Find/Remove Traps : 25%",
-                               "    Move Silently :     35%",
+                               "    Move Silently :     30%",
                                "    Hide in Shadows :   30%",
                                "    Hear Noise :        15%",
                                "    Climb Walls :       85%",

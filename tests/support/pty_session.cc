@@ -1,6 +1,7 @@
 #include "tests/support/pty_session.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -64,6 +65,8 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
   size.ws_row = 25;
   size.ws_col = 80;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
+  // Never a blocking write or read on the test's side: send and drain have time limits.
+  (void)fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   tcgetattr(slave_, &initial_);
   // Made before the fork: the child only execs.
   std::vector<char*> argv{const_cast<char*>(program)};
@@ -99,7 +102,7 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
       ::signal(SIGUSR1, SIG_DFL);
       ::signal(SIGUSR2, SIG_DFL);
       sigprocmask(SIG_UNBLOCK, &bringBack, nullptr);
-      setenv("TERM", "xterm", 1);
+      setenv("TERM", term_, 1);
       for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
       execv(program, argv.data());
       _exit(127);
@@ -126,11 +129,29 @@ termios PtySession::settings() const {
   return current;
 }
 
-void PtySession::send(std::string_view keys) {
+void PtySession::send(std::string_view keys, int timeoutMs) {
+  // The program's echo is read while the keys go in: with both of the terminal's buffers full,
+  // neither side could go on.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::size_t total = keys.size();
   while (!keys.empty()) {
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) {
+      ADD_FAILURE() << "the terminal took " << total - keys.size() << " of " << total
+                    << " bytes of keys within " << timeoutMs << " ms";
+      return;
+    }
+    pollfd watched{master_, POLLOUT | POLLIN, 0};
+    if (poll(&watched, 1, left) <= 0) continue;
+    if ((watched.revents & POLLIN) != 0) drain(0);
+    if ((watched.revents & POLLOUT) == 0) continue;
     const ssize_t done = write(master_, keys.data(), keys.size());
-    if (done <= 0) return;
-    keys.remove_prefix(static_cast<std::size_t>(done));
+    if (done > 0) {
+      keys.remove_prefix(static_cast<std::size_t>(done));
+    } else if (done < 0 && errno != EAGAIN && errno != EINTR) {
+      ADD_FAILURE() << "writing keys to the terminal failed: " << std::strerror(errno);
+      return;
+    }
   }
 }
 

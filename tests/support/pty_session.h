@@ -17,8 +17,8 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Starts program with TERM=xterm as the foreground job of a new pseudo-terminal (or as a
-  // background job, which the system stops when it changes the terminal's settings), with the
+  // Starts program with TERM=xterm (see useTerm) as the foreground job of a new pseudo-terminal (or
+  // as a background job, which the system stops when it changes the terminal's settings), with the
   // given signals ignored as a shell would leave them (nohup, a background job) and no core
   // dumps; false if none can be had.
   bool start(const char* program, const std::vector<const char*>& arguments = {},
@@ -27,11 +27,15 @@ class PtySession {
     return start(program, {}, true, ignoredSignals);
   }
 
+  // The TERM the program is started with: xterm unless another is given before start.
+  void useTerm(const char* term) { term_ = term; }
+
   // The terminal's settings as the program's side sees them.
   termios settings() const;
   // The settings before the program started.
   const termios& initialSettings() const { return initial_; }
-  void send(std::string_view keys);
+  // Types keys; a terminal that has not taken them all within timeoutMs fails the test.
+  void send(std::string_view keys, int timeoutMs = 10'000);
   // Reads the screen until text has appeared after the last match (or the start);
   // false after timeoutMs without it.
   bool waitFor(std::string_view text, int timeoutMs = 5000);
@@ -63,6 +67,7 @@ class PtySession {
   pid_t program_ = -1;   // the program, the terminal's foreground job
   int statusPipe_ = -1;  // the stand-in shell passes on how the program ended
   int exitSignal_ = 0;
+  const char* term_ = "xterm";
   termios initial_{};
   std::string screen_;
   std::size_t matched_ = 0;  // waitFor looks only past this point

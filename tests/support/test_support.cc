@@ -12,7 +12,10 @@
 #include <stdexcept>
 
 #include "console/column_width.h"
+#include "console/console.h"
+#include "console/exit_code.h"
 #include "console/plain_text.h"
+#include "driver/run.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "console/posix/character_type.h"
@@ -67,6 +70,50 @@ IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
     byteIndex_ = 0;
   }
   return {IoStatus::kEnd};
+}
+
+std::string_view FakePrinter::print(const SheetWriter& sheet) {
+  RecordingSink paper;
+  if (failAfterLines_ >= 0) paper.failAfter(failAfterLines_);
+  TextChannel channel(paper);  // one write a line, as the printers hand them on
+  sheet.writeSheet(channel);
+  (void)channel.handOn();
+  sheets_.push_back(paper.bytes());
+  return line_;
+}
+
+int RunScripted(FakeConsoleDevice& device, Printer& printer, std::string_view keys,
+                std::uint32_t seed) {
+  device.type(keys);
+  Console console(device);
+  LinearCongruentialRandom random(seed);
+  try {
+    RunDicewright(console, printer, random);
+  } catch (const ConsoleFailure& failure) {
+    return failure.exitCode();
+  }
+  return kExitSuccess;
+}
+
+std::string Keys(std::initializer_list<std::string_view> parts) {
+  std::string keys;
+  for (std::string_view part : parts) keys += part;
+  return keys;
+}
+
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::string FakePrinter::printed() const {
+  std::string all;
+  for (const std::string& sheet : sheets_) all += sheet;
+  return all;
 }
 
 IoResult FakeConsoleDevice::write(std::string_view bytes) {

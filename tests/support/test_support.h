@@ -3,11 +3,14 @@
 // the screen, a random source that plays back given draws, and screen-reading helpers.
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console_device.h"
+#include "console/printer.h"
 #include "console/random.h"
 #include "console/text_channel.h"
 
@@ -127,6 +130,42 @@ class RecordingSink final : public ByteSink {
   std::string bytes_;
   int failAfterWrites_ = -1;
 };
+
+// A printer for tests that need one but do not test a real one: keeps the bytes of every sheet
+// it is given, and says what it is told to after each. By default every print works and says
+// nothing, as a good print on a device does.
+class FakePrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter& sheet) override;
+
+  // From now on every print says line afterwards (a spooler's answer; empty: nothing).
+  void sayAfterEachPrint(std::string line) { line_ = std::move(line); }
+  // From now on every print fails after its first lines (0: at once, none printed), and says
+  // line (why it failed).
+  void failAfterLines(int lines, std::string line) {
+    failAfterLines_ = lines;
+    line_ = std::move(line);
+  }
+
+  // The bytes of each sheet, in the order printed; a failed sheet holds what got through.
+  const std::vector<std::string>& sheets() const { return sheets_; }
+  // All of them, one after the other, as a device would have them.
+  std::string printed() const;
+
+ private:
+  std::vector<std::string> sheets_;
+  std::string line_;
+  int failAfterLines_ = -1;
+};
+
+// A whole run of the program with keys typed on device, printing on printer and the generator
+// seeded with seed; 0, or the exit code of the console failure that ended it.
+int RunScripted(FakeConsoleDevice& device, Printer& printer, std::string_view keys,
+                std::uint32_t seed = 20261222);
+// The parts, one after the other.
+std::string Keys(std::initializer_list<std::string_view> parts);
+// How often part stands in text (not overlapping).
+std::size_t Count(std::string_view text, std::string_view part);
 
 // The whole contents of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -7,6 +7,7 @@
 # Usage: tmux_editing_test.sh BINARY
 # Exits 77, which CTest counts as skipped, where tmux is missing.
 set -euo pipefail
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND"' ERR
 
 if (($# != 1)); then
   echo "usage: $0 BINARY" >&2
@@ -20,10 +21,11 @@ fi
 
 folder=$(mktemp -d)
 socket="$folder/tmux"
-run_tmux() { env -u TMUX tmux -u -S "$socket" -f /dev/null "$@"; }
+# (every tmux command within a time limit: a hung server fails the test, with its line)
+run_tmux() { timeout 10 env -u TMUX tmux -u -S "$socket" -f /dev/null "$@"; }
 trap 'run_tmux kill-server 2>/dev/null || true; rm -rf "$folder"' EXIT
 
-env -u LANG -u LC_ALL -u LC_CTYPE -u TMUX tmux -u -S "$socket" -f /dev/null \
+timeout 10 env -u LANG -u LC_ALL -u LC_CTYPE -u TMUX tmux -u -S "$socket" -f /dev/null \
   new-session -d -x 80 -y 25 "$binary"
 
 screen() { run_tmux capture-pane -p -t 0; }

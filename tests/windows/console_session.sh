@@ -16,7 +16,8 @@ fi
 
 folder=$(mktemp -d)
 link=$WINEPREFIX/dosdevices/lpt1
-tmux_() { tmux -S "$folder/tmux" "$@"; }
+# (every tmux command within a time limit: a hung server fails the test, with its line)
+tmux_() { timeout 10 tmux -S "$folder/tmux" "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -f "$link"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows ZIP as a user gets it: built by cpack from this build into a temporary folder,
-# unpacked, and checked there. It must hold the program, the README as text and the licence
-# (where the project has one) in one folder of the package's name; the program must import
-# only DLLs that come with Windows, and, run under wine, play a scripted character.
+# unpacked, and checked there. It must hold the program, the README as text, the licence
+# (where the project has one) and the notices of the run-time libraries linked into the
+# program, in one folder of the package's name, every text file with Windows line ends; the
+# program must import only DLLs that come with Windows, and, run under wine, play a scripted
+# character.
 # Usage: package_test.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
 if (($# != 3)); then
@@ -46,13 +48,32 @@ fi
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$work/out/$name.zip")
-expected=("$name/README.txt" "$name/dicewright.exe")
+expected=("$name/NOTICES.txt" "$name/README.txt" "$name/dicewright.exe")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 [[ -e $source_dir/LICENSE ]] && expected+=("$name/LICENSE.txt")
 contents=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | sort)
 [[ $contents == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the ZIP holds $(tr '\n' ' ' <<<"$contents"), not ${expected[*]}"
-cmp -s "$work/unpacked/$name/README.txt" "$source_dir/README.md" || fail "README.txt is not the README"
+
+# Every text file has CR LF line ends, and is its source's text.
+for text in "$work/unpacked/$name"/*.txt; do
+  lines=$(tr -cd '\n' <"$text" | wc -c)
+  crlf=$(grep -c $'\r$' "$text" || true)
+  ((lines > 0 && crlf == lines)) || fail "$(basename "$text"): $crlf of $lines lines end in CR LF"
+done
+unix_text() { tr -d '\r' <"$work/unpacked/$name/$1"; }
+cmp -s <(unix_text README.txt) "$source_dir/README.md" || fail "README.txt is not the README"
+if [[ -e $source_dir/LICENSE ]]; then
+  cmp -s <(unix_text LICENSE.txt) "$source_dir/LICENSE" || fail "LICENSE.txt is not the licence"
+fi
+# The notices name each library linked statically into the program, with the licence that
+# asks for its notice, or allows the linking.
+notices=$(unix_text NOTICES.txt)
+for part in 'winpthreads' 'Copyright (c) 2011-2016 the mingw-w64 project.' 'Lockless Inc.' \
+  'GCC RUNTIME LIBRARY EXCEPTION' 'libstdc++' 'Zope Public License (ZPL) Version 2.1' \
+  'Lucent Technologies'; do
+  grep -qF -- "$part" <<<"$notices" || fail "NOTICES.txt does not give '$part'"
+done
 
 exe=$work/unpacked/$name/dicewright.exe
 # Only what every Windows has: no libstdc++ or libgcc DLL beside the program.
@@ -68,9 +89,10 @@ fi
 
 # A scripted run: two pages, a Human Fighter named Bob, accepted, not printed, no other.
 set +e
-printf 'xxBob\nm\n7\n3\ny\nn\nn\n' | wine "$exe" >"$work/screen" 2>"$work/errors"
+printf 'xxBob\nm\n7\n3\ny\nn\nn\n' | timeout 30 wine "$exe" >"$work/screen" 2>"$work/errors"
 status=$?
 set -e
+((status != 124)) || fail "the unpacked program did not end within 30 seconds"
 ((status == 0)) || fail "the unpacked program ended with $status: $(cat "$work/errors")"
 grep -qF 'Name :           Bob, the Male Human Fighter' "$work/screen" || fail "no sheet for Bob"
 if grep -q $'\x1b' "$work/screen"; then fail "escape sequences into a pipe"; fi

@@ -70,6 +70,22 @@ TEST(Lpt1, EachSheetGoesToTheDeviceByteForByte) {
   EXPECT_EQ(ReadFile(file), sheet.bytes() + sheet.bytes()) << "sheets follow each other";
 }
 
+TEST(Lpt1, AFileBehindTheDeviceKeepsWhatItHeld) {
+  const std::string file = Setting("DICEWRIGHT_LPT1_FILE");
+  if (file.empty()) GTEST_SKIP() << "needs LPT1 linked to a file (printers.sh lpt1)";
+  // Sheets of earlier runs, longer than the new one: written over, their tail would follow it.
+  std::string earlier;
+  for (int run = 0; run < 20; ++run) earlier += "a sheet of an earlier run\r\n";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+  const LinesSheet sheet(kSheet);
+  {
+    WindowsPrinter printer;
+    ASSERT_FALSE(printer.usesSpooler());
+    EXPECT_EQ(printer.print(sheet), "");
+  }
+  EXPECT_EQ(ReadFile(file), earlier + sheet.bytes());
+}
+
 TEST(Lpt1, AFailedWriteEndsTheSheetAtThatLine) {
   const std::string full = Setting("DICEWRIGHT_FULL_DEVICE");
   if (full.empty()) GTEST_SKIP() << "needs a device that is always full (printers.sh lpt1)";

@@ -24,9 +24,19 @@ function hex(text,    i, value) {
   return value
 }
 
+# Some fonts (Liberation Mono among them) name the blank and the hyphen by their no-break and
+# soft forms, which txtwrite then gives back; the program printed neither.
+function printed(cp) {
+  if (cp == 160) return " "
+  if (cp == 173) return "-"
+  return utf8(cp)
+}
+
 function decode(text) {
-  if (text ~ /^&#x[0-9a-fA-F]+;$/) return utf8(hex(substr(text, 4, length(text) - 4)))
-  if (text ~ /^&#[0-9]+;$/) return utf8(substr(text, 3, length(text) - 3) + 0)
+  if (text ~ /^&#x[0-9a-fA-F]+;$/) return printed(hex(substr(text, 4, length(text) - 4)))
+  if (text ~ /^&#[0-9]+;$/) return printed(substr(text, 3, length(text) - 3) + 0)
+  if (text == "\302\240") return " "
+  if (text == "\302\255") return "-"
   if (text == "&amp;") return "&"
   if (text == "&lt;") return "<"
   if (text == "&gt;") return ">"
