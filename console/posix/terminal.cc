@@ -191,6 +191,7 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
     // so that a stop just before the wait still ends it.
     const bool watchResume = timeoutMs < 0 && gTerminalFd >= 0;
     sigset_t saved;
+    sigemptyset(&saved);
     if (watchResume) {
       sigset_t jobControl;
       sigemptyset(&jobControl);
@@ -198,16 +199,17 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
       sigaddset(&jobControl, SIGCONT);
       sigprocmask(SIG_BLOCK, &jobControl, &saved);
     }
+    // Keys typed meanwhile come before the resume, so that however many resumes there are,
+    // typing goes on.
+    const bool resumed = watchResume && gResumed != 0;
     int ready = 0;
-    bool waited = true;
-    if (!watchResume || gResumed == 0) {
-      waited = WaitFor(STDIN_FILENO, POLLIN, timeoutMs, ready, watchResume ? &saved : nullptr);
-    }
+    const bool waited = WaitFor(STDIN_FILENO, POLLIN, resumed ? 0 : timeoutMs, ready,
+                                watchResume && !resumed ? &saved : nullptr);
     const int waitError = errno;
     if (watchResume) sigprocmask(SIG_SETMASK, &saved, nullptr);
     if (!waited) return {IoStatus::kFailed, waitError};
     if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    if (watchResume && gResumed != 0) {
+    if (watchResume && gResumed != 0 && ready <= 0) {
       gResumed = 0;
       return {IoStatus::kResumed};
     }

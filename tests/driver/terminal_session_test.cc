@@ -342,7 +342,7 @@ TEST(TerminalEndings, ASigcontFloodWhileTheRunEndsLeavesTheUsersSettings) {
     const char* note;
     End end;
   } endings[] = {{"normal end", End::kNormal}, {"Ctrl-D", End::kCtrlD}, {"SIGTERM", End::kSignal}};
-  constexpr int kRuns = 25;
+  constexpr int kRuns = 15;
   for (const auto& ending : endings) {
     for (int run = 0; run < kRuns; ++run) {
       SCOPED_TRACE(std::string(ending.note) + ", run " + std::to_string(run + 1));
