@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -342,12 +344,23 @@ TEST(TerminalEndings, ASigcontFloodWhileTheRunEndsLeavesTheUsersSettings) {
     const char* note;
     End end;
   } endings[] = {{"normal end", End::kNormal}, {"Ctrl-D", End::kCtrlD}, {"SIGTERM", End::kSignal}};
-  constexpr int kRuns = 15;
+  constexpr int kRuns = 20;
   for (const auto& ending : endings) {
     for (int run = 0; run < kRuns; ++run) {
       SCOPED_TRACE(std::string(ending.note) + ", run " + std::to_string(run + 1));
       PtySession session;
-      if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+      // LeakSanitizer's check at the end of a sanitized build stops the process with ptrace,
+      // which a flood of SIGCONT undoes, so that it never ends: that check is left out here.
+      const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+      const std::string savedOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
+      setenv("ASAN_OPTIONS", (savedOptions + ":detect_leaks=0").c_str(), 1);
+      const bool started = session.start(DICEWRIGHT_BINARY);
+      if (sanitizerOptions != nullptr) {
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+      } else {
+        unsetenv("ASAN_OPTIONS");
+      }
+      if (!started) GTEST_SKIP() << "no pseudo-terminal to be had";
       const termios before = session.initialSettings();
       int expected = kExitSuccess;
       if (ending.end == End::kNormal) {
@@ -360,8 +373,11 @@ TEST(TerminalEndings, ASigcontFloodWhileTheRunEndsLeavesTheUsersSettings) {
       }
       std::atomic<bool> flooding{true};
       const pid_t program = session.programId();
+      // For the run's end, and not much longer: so many signals hold up a slow (sanitized)
+      // build, which must still get to its end.
       std::thread flood([&] {
-        while (flooding) kill(program, SIGCONT);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (flooding && std::chrono::steady_clock::now() < until) kill(program, SIGCONT);
       });
       if (ending.end == End::kNormal) session.send("n\r");
       if (ending.end == End::kCtrlD) session.send("\x04");
