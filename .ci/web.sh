@@ -13,13 +13,14 @@ source .ci/install_missing.sh
 install_missing "${packages[@]}"
 
 jobs=$(nproc)
-emcmake cmake -B build-web -DDICEWRIGHT_WEB_TESTS=ON
-cmake --build build-web --parallel "$jobs"
+# (the preset holds the folder and the tests; emcmake adds emscripten's toolchain)
+emcmake cmake --preset web
+cmake --build --preset web --parallel "$jobs"
 # The browser's console code, which the native checks leave out, with the same checks as
 # emscripten compiles it.
 web_sources=$(git ls-files 'console/web/*.cc')
 # shellcheck disable=SC2086
 clang-tidy -p build-web --quiet --extra-arg=--target=wasm32-unknown-emscripten \
   --extra-arg=--sysroot="$(em-config CACHE)/sysroot" $web_sources
-ctest --test-dir build-web --output-on-failure --parallel "$jobs"
+ctest --preset web --parallel "$jobs"
 cmake --build build-web --target bench

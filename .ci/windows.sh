@@ -47,8 +47,8 @@ jobs=$(nproc)
 build="build-windows-ci"
 
 echo "== the Windows build (mingw-w64), tested under wine"
-cmake -B "$build" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DDICEWRIGHT_WINE_PREFIX="$WINEPREFIX"
+# The windows preset, in that folder and with that prefix.
+cmake --preset windows -B "$build" -DDICEWRIGHT_WINE_PREFIX="$WINEPREFIX"
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 

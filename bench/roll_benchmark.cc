@@ -20,22 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/random.h"
 #include "console/text_channel.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
+#include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "sheet/screen_sheet.h"
-#include "tests/heap/counting_allocator.h"
 
 namespace {
 
-// A roll in memory must stay within this multiple of its limit.
-constexpr double kGoalRatio = 6.0;
+// A roll in memory must stay within this multiple of its limit (the aim is 3).
+constexpr double kGoalRatio = 4.0;
 // A sheet through the real screen sink may take at most this many writes.
 constexpr double kGoalWrites = 2.0;
 // Every benchmark and the counting start from the same generator state.
@@ -168,13 +165,10 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it.
+// One roll as the roll loop makes it, handed on as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
-  RollAbilities(record, random);
-  RollHeightAndWeight(record, random);
-  RollCombatValues(record, random);
-  ShowCharacterSheet(record, console, random);
-  console.flush();  // as before the question's read
+  RollCharacter(record, console, random);
+  console.flush();
 }
 
 // The draws and bytes of an average roll of the subject's class, and the bytes of the sheet
@@ -239,7 +233,8 @@ void PipeRollBenchmark(benchmark::State& state, const Subject& subject) {
     screen.drain();
     ++rolls;
   });
-  state.counters["writes"] = rolls > 0 ? static_cast<double>(screen.writes) / rolls : 0;
+  state.counters["writes"] =
+      rolls > 0 ? static_cast<double>(screen.writes) / static_cast<double>(rolls) : 0;
 }
 
 void PrintBenchmark(benchmark::State& state, const Subject& subject) {
@@ -257,18 +252,19 @@ void PrintBenchmark(benchmark::State& state, const Subject& subject) {
   if (printer.failed()) state.SkipWithError("the printed sheet did not fit the paper buffer");
 }
 
-// The limit: the same number of draws through the Random interface, as the rules make them,
-// and one copy of the same number of bytes.
+// The limit: the same number of draws from the same generator written inline, each a die of
+// six faces, and one copy of the same number of bytes.
 void LimitBenchmark(benchmark::State& state, double averageDraws, double averageBytes) {
   const long draws = std::lround(averageDraws);
   const auto bytes = static_cast<std::size_t>(std::lround(averageBytes));
-  LinearCongruentialRandom generator(kSeed);
-  Random* random = &generator;
-  benchmark::DoNotOptimize(random);  // keeps the calls virtual, as they are in a roll
+  std::uint32_t generator = kSeed;
   static char source[FixedBuffer::kCapacity];
   static char target[FixedBuffer::kCapacity];
   Measure(state, static_cast<double>(draws), static_cast<double>(bytes), [&] {
-    for (long i = 0; i < draws; ++i) benchmark::DoNotOptimize(random->RandomBelow(6));
+    for (long i = 0; i < draws; ++i) {
+      generator = generator * 134775813u + 1u;
+      benchmark::DoNotOptimize((generator >> 16) % 6u + 1u);
+    }
     std::memcpy(target, source, bytes);
     benchmark::DoNotOptimize(target);
     benchmark::ClobberMemory();
@@ -295,19 +291,22 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      // A single run gives the figure; with repetitions, their median does.
+      // A single run gives the figures; with repetitions, their median does. The other
+      // aggregates (mean, deviation) carry counters of their own and are left out.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       Figures& figures = figures_[run.run_name.function_name];
-      if (median || (run.run_type == Run::RT_Iteration && !figures.fromMedian)) {
-        figures.nanoseconds = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-        figures.fromMedian = median;
+      // Allocations count in every repetition.
+      if (run.run_type == Run::RT_Iteration) {
+        const auto allocs = run.counters.find("allocs");
+        if (allocs != run.counters.end() && allocs->second.value > figures.allocations) {
+          figures.allocations = allocs->second.value;
+        }
       }
+      if (!median && (run.run_type != Run::RT_Iteration || figures.fromMedian)) continue;
+      figures.nanoseconds = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+      figures.fromMedian = median;
       const auto writes = run.counters.find("writes");
       if (writes != run.counters.end()) figures.writes = writes->second.value;
-      const auto allocs = run.counters.find("allocs");
-      if (allocs != run.counters.end() && allocs->second.value > figures.allocations) {
-        figures.allocations = allocs->second.value;
-      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -325,7 +324,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
       summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
       summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
     }
-    out << "\nThe roll through the real screen sink into a pipe. Goal: at most " << kGoalWrites
+    out << "\nThe roll through the real screen sink into a pipe. Goal: 1 to " << kGoalWrites
         << " writes a sheet.\n";
     std::snprintf(line, sizeof line, "%-22s %8s %8s %7s  %s\n", "", "ns", "writes", "allocs",
                   "goal");
@@ -367,7 +366,8 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     const auto measured = figures_.find(name);
     if (measured == figures_.end()) return;  // filtered out
     const Figures& cost = measured->second;
-    const bool met = cost.writes >= 0 && cost.writes <= kGoalWrites && cost.allocations == 0;
+    // A sheet reaches the screen in at least one write: a count of 0 is a broken counter.
+    const bool met = cost.writes > 0 && cost.writes <= kGoalWrites && cost.allocations == 0;
     if (cost.allocations != 0) allocated_ = true;
     char line[160];
     std::snprintf(line, sizeof line, "%-22s %8.1f %8.2f %7.0f  %s\n", name.c_str(),

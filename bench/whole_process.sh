@@ -1,30 +1,34 @@
 #!/usr/bin/env bash
-# What the whole program costs as a process, measured with public tools and set beside
-# /bin/true, the least any process costs:
-#   - start-up to the first page: a run with no input shows the first welcome page, finds the
-#     input ended at its key and ends (status 2);
-#   - a scripted run of one character, shown once, accepted and not printed, so the printer is
-#     never used;
-#   - the peak resident memory of that run (GNU time's maximum resident set size);
-#   - the same scripted run into /dev/null, a pipe and a pseudo-terminal, set beside its floor:
-#     a program of the same C++ runtime that writes the run's bytes in one go (bench/floor.cc),
-#     both timed by bench/whole_run.cc, which reads all of the output.
-# Times are the median of RUNS runs (default 200) of wall-clock time; the memory is the largest
-# of five runs. Goals: peak resident memory under 4 MiB, and the run into a pseudo-terminal at
-# most 1.2 times its floor; the exit status is 1 when the memory goal is missed (a busy machine
-# can push a time over, so the time goal is only reported). hyperfine, where installed, times
-# the start-up as well.
+# What the whole program costs as a process, each figure set beside a floor measured in the
+# same loop, in alternating pairs (program, floor, program, floor...), as medians:
+#   - start-up to the first page (a run with no input shows the first welcome page, finds the
+#     input ended at its key and ends, status 2), against /bin/true;
+#   - a scripted run of one character (shown once, accepted, not printed), against /bin/true,
+#     and its peak resident memory (GNU time's maximum resident set size, the largest of five);
+#   - a run of 10 characters on a real terminal, standard input and output a pseudo-terminal,
+#     keys typed after each question, and once all typed ahead; and the same keys from a file
+#     into a pseudo-terminal, a pipe and /dev/null: against the floor (bench/floor.cc), a
+#     program of the same C++ runtime that writes the same bytes and reads the same keys, both
+#     timed by bench/whole_run.cc;
+#   - a 1 MB name line through a pipe, against cat moving the same bytes;
+#   - 10,000 characters made through pipes (keys in, screens out), against cat moving the
+#     screens' bytes through the same pipes.
+# Goals: peak resident memory under 4 MiB (the exit status is 1 when it is missed); on the real
+# terminal at most 1.2 times the floor; the name line within 10 times cat and the 10,000
+# characters within 4 times. A busy machine can push a time over, so time goals are reported.
 #
 # Usage: bench/whole_process.sh [PROGRAM [FLOOR RUNNER]]
 #   (defaults: build/driver/dicewright, build/bench/dicewright_floor,
-#    build/bench/dicewright_whole_run)
+#    build/bench/dicewright_whole_run); PAIRS (default 101) sets the number of pairs.
 set -euo pipefail
 
 program=${1:-build/driver/dicewright}
 floor=${2:-build/bench/dicewright_floor}
 runner=${3:-build/bench/dicewright_whole_run}
 pty_goal=1.2
-runs=${RUNS:-200}
+name_goal=10
+characters_goal=4
+runs=${PAIRS:-101}
 goal_kib=4096
 memory_runs=5
 
@@ -58,19 +62,30 @@ check_run() {
   fi
 }
 
-# Prints the median wall-clock time in microseconds of $runs runs of the command after $1, with
-# standard input from $1 and output discarded.
-median_microseconds() {
-  local input=$1
-  shift
-  local times=() start end
+# Runs the commands $1 and $2 (strings for eval) one after the other, $runs times over, and
+# prints the median wall-clock time of each in microseconds and the median of the pairs' ratios.
+pair_medians() {
+  local first=$1 second=$2 a b start end
+  : >"$work/pairs"
   for ((i = 0; i < runs; i++)); do
     start=${EPOCHREALTIME/[.,]/}
-    "$@" <"$input" >/dev/null 2>&1 || true  # how it ends is checked apart
+    eval "$first" >/dev/null 2>&1 || true  # how it ends is checked apart
     end=${EPOCHREALTIME/[.,]/}
-    times+=($((end - start)))
+    a=$((end - start))
+    start=${EPOCHREALTIME/[.,]/}
+    eval "$second" >/dev/null 2>&1 || true
+    end=${EPOCHREALTIME/[.,]/}
+    b=$((end - start))
+    echo "$a $b" >>"$work/pairs"
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$((runs / 2 + 1))p"
+  awk '{ a[NR] = $1; b[NR] = $2; r[NR] = $1 / $2 }
+    function median(v, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) {
+        t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+      }
+      return v[int((n + 1) / 2)]
+    }
+    END { printf "%d %d %.3f\n", median(a, NR), median(b, NR), median(r, NR) }' "$work/pairs"
 }
 
 # Prints the largest peak resident memory in KiB of $memory_runs runs of the command after $1,
@@ -87,61 +102,86 @@ peak_kib() {
   echo "$peak"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+verdict_of() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "met" : "MISSED") }'; }
 
 row() {
-  printf '%-28s %10s %10s %7s  %s\n' "$@"
+  printf '%-34s %10s %10s %7s  %s\n' "$@"
+}
+
+# Prints a row for "name" from the output of pair_medians ($2) with an optional goal ($3).
+pair_row() {
+  local name=$1 measured least ratio goal=""
+  read -r measured least ratio <<<"$2"
+  [[ -n ${3:-} ]] && goal=$(verdict_of "$ratio" "$3")
+  row "$name" "$measured us" "$least us" "${ratio}x" "$goal"
 }
 
 check_run "$no_input" 2 "Welcome."
 check_run "$one_character" 0 "Your character is finished"
 
-start_program=$(median_microseconds "$no_input" "$program")
-start_true=$(median_microseconds "$no_input" /bin/true)
-run_program=$(median_microseconds "$one_character" "$program")
-run_true=$(median_microseconds "$one_character" /bin/true)
+q_program=$(printf '%q' "$program")
 peak_program=$(peak_kib "$one_character" "$program")
 peak_true=$(peak_kib "$one_character" /bin/true)
 if ((peak_program < goal_kib)); then verdict=met; else verdict=MISSED; fi
 
 echo
-echo "Whole process against /bin/true: times are the median of $runs runs, memory the largest"
+echo "Whole process against /bin/true: medians of $runs alternating pairs; memory the largest"
 echo "of $memory_runs runs. Goal: peak resident memory under $goal_kib KiB. Program: $program"
 row "" dicewright /bin/true ratio goal
-row "start-up to the first page" "$start_program us" "$start_true us" \
-  "$(ratio "$start_program" "$start_true")"
-row "scripted run, one character" "$run_program us" "$run_true us" \
-  "$(ratio "$run_program" "$run_true")"
+pair_row "start-up to the first page" \
+  "$(pair_medians "$q_program </dev/null" "/bin/true </dev/null")"
+pair_row "scripted run, one character" \
+  "$(pair_medians "$q_program <$one_character" "/bin/true <$one_character")"
 row "peak resident memory" "$peak_program KiB" "$peak_true KiB" \
-  "$(ratio "$peak_program" "$peak_true")" "$verdict"
+  "$(awk -v a="$peak_program" -v b="$peak_true" 'BEGIN { printf "%.2fx", a / b }')" "$verdict"
 
-# The run against its floor, output by output: the floor writes what the program wrote there.
-echo
-echo "The scripted run against its floor (the same bytes in one write, the same runtime):"
-echo "medians of $runs runs. Goal: into a pseudo-terminal at most ${pty_goal}x the floor."
-row "" dicewright floor ratio goal
-"$runner" pipe 1 "$one_character" "$work/bytes-pipe" "$program" >/dev/null
-cp "$work/bytes-pipe" "$work/bytes-null"  # the same bytes: neither is a terminal
-"$runner" pty 1 "$one_character" "$work/bytes-pty" "$program" >/dev/null
-for output in null pipe pty; do
-  measured=$("$runner" "$output" "$runs" "$one_character" - "$program")
-  least=$("$runner" "$output" "$runs" "$one_character" - "$floor" "$work/bytes-$output")
-  goal=""
-  if [[ $output == pty ]]; then
-    if awk -v a="$measured" -v b="$least" -v g="$pty_goal" 'BEGIN { exit !(a <= g * b) }'; then
-      goal=met
-    else
-      goal=MISSED
-    fi
-  fi
-  row "scripted run into $output" "$measured us" "$least us" "$(ratio "$measured" "$least")" \
-    "$goal"
+# Ten characters, each made, accepted and not printed; the last answer ends the run.
+dialogue=$work/dialogue
+printf '%s\n' '-----Press any key to Continue-----' 'x' '-----Press any key to continue-----' 'x' \
+  >"$dialogue"
+for ((i = 1; i <= 10; i++)); do
+  if ((i < 10)); then another='y\r'; else another='n\r'; fi
+  printf '%s\n' 'How will you name your character : ' 'Bob\r' \
+    ' Is it a male or female name (M/F)' 'm\r' ' by entering a number (1-7) : ' '7\r' \
+    ' by entering a number (1-12) : ' '3\r' 'Is this OK (Y/y/N/n)' 'y\r' \
+    'Print this (Y/y/N/n)' 'n\r' 'Another Character (Y/y/N/n)' "$another" >>"$dialogue"
 done
 
-if command -v hyperfine >/dev/null; then
-  echo
-  hyperfine --warmup 20 --runs "$runs" --ignore-failure \
-    "$(printf '%q' "$program") </dev/null" "/bin/true </dev/null"
-fi
+echo
+echo "Ten characters against their floor (the same bytes written and keys read, the same"
+echo "runtime): medians of $runs alternating pairs. Goal: on a terminal at most ${pty_goal}x."
+row "" dicewright floor ratio goal
+for mode in typed ahead pty pipe null; do
+  case $mode in
+    typed) name="terminal, typed after each question" goal=$pty_goal ;;
+    ahead) name="terminal, all typed ahead" goal=$pty_goal ;;
+    *) name="keys from a file, into $mode" goal="" ;;
+  esac
+  pair_row "$name" "$("$runner" "$mode" "$runs" "$dialogue" "$program" "$floor")" "$goal"
+done
+
+# A name line of 1 MB, and 10,000 characters, through pipes, against cat moving the bytes.
+big_name=$work/big-name
+{ printf 'xx'; head -c 1000000 /dev/zero | tr '\0' 'a'; printf '\nm\n7\n3\ny\nn\nn\n'; } >"$big_name"
+check_run "$big_name" 0 "Your character is finished"
+characters=$work/characters
+{
+  printf 'xx'
+  for ((i = 1; i < 10000; i++)); do printf 'Bob\nm\n7\n3\ny\nn\ny\n'; done
+  printf 'Bob\nm\n7\n3\ny\nn\nn\n'
+} >"$characters"
+check_run "$characters" 0 "Your character is finished"
+cp "$work/screen" "$work/characters-screens"
+
+echo
+echo "Through pipes, against cat moving the same bytes: medians of $runs alternating pairs."
+echo "Goals: the name line within ${name_goal}x cat, the 10,000 characters within ${characters_goal}x."
+row "" dicewright cat ratio goal
+pair_row "1 MB name line, piped" \
+  "$(pair_medians "cat $big_name | $q_program >/dev/null" "cat $big_name | cat >/dev/null")" \
+  "$name_goal"
+pair_row "10,000 characters, piped" \
+  "$(pair_medians "cat $characters | $q_program | cat >/dev/null" \
+    "cat $work/characters-screens | cat | cat >/dev/null")" "$characters_goal"
 
 [[ $verdict == met ]]

@@ -134,7 +134,7 @@ bool AskClass(CharacterRecord& record, Console& console) {
   }
   const int number = ReadMenuNumber(console, 0, static_cast<int>(menu.entries.size()));
   if (number == 0) return false;
-  record.characterClass = menu.entries[number - 1];
+  record.characterClass = menu.entries[static_cast<std::size_t>(number - 1)];
   return true;
 }
 

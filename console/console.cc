@@ -107,13 +107,13 @@ std::size_t FirstColumnsLength(std::string_view text, std::size_t maxColumns) {
 }  // namespace
 
 bool Console::ScreenSink::write(std::string_view bytes) {
-  keepRow(bytes);
+  row_.keep(bytes);
   const IoResult result = device_.write(bytes);
   if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
   return true;
 }
 
-void Console::ScreenSink::keepRow(std::string_view bytes) {
+void Console::ScreenRow::keep(std::string_view bytes) {
   std::size_t from = bytes.rfind('\n');
   from = from == std::string_view::npos ? 0 : from + 1;
   const std::size_t clear = bytes.rfind(kEraseScreen);
@@ -121,21 +121,22 @@ void Console::ScreenSink::keepRow(std::string_view bytes) {
     from = clear + kEraseScreen.size();
   }
   if (from > 0) {
-    rowLength_ = 0;
-    rowKnown_ = true;
+    length = 0;
+    known = true;
   }
   const std::string_view rest = bytes.substr(from);
-  if (rest.size() > sizeof row_ - rowLength_) {
-    rowKnown_ = false;
+  if (rest.size() > sizeof text - length) {
+    known = false;
     return;
   }
-  for (const char c : rest) row_[rowLength_++] = c;
+  rest.copy(text + length, rest.size());
+  length += rest.size();
 }
 
-bool Console::ScreenSink::row(std::string_view& text) const {
-  text = std::string_view(row_, rowLength_);
-  if (!rowKnown_) return false;
-  std::string_view rest = text;
+bool Console::ScreenRow::plain(std::string_view& row) const {
+  row = std::string_view(text, length);
+  if (!known) return false;
+  std::string_view rest = row;
   while (!rest.empty()) {
     char32_t character = 0;
     rest.remove_prefix(DecodeUtf8(rest, character));
@@ -164,8 +165,14 @@ void Console::clearScreen() {
   screen_.writeControl(kEraseScreen);
 }
 
+// The screen is handed on before every read that may wait, so that it shows everything while
+// the program waits; keys that have come already are taken first, and the screen gathers on.
+void Console::handOnBeforeWaiting() {
+  if (!device_.inputWaiting()) screen_.handOn();
+}
+
 int Console::readKey() {
-  screen_.handOn();
+  handOnBeforeWaiting();
   int key = 0;
   IoResult result = keys_.readKey(key);
   while (result.status == IoStatus::kResumed) result = keys_.readKey(key);
@@ -261,13 +268,15 @@ void Console::typeLine(TypedLine& line) {
   line.length = 0;
   line.characters = 0;
   line.unseen = 0;
-  screen_.handOn();
+  // The prompt: the row as the screen will show it once what is gathered is handed on.
+  ScreenRow row = sink_.row();
+  row.keep(screen_.gathered());
   std::string_view prompt;
-  line.promptKnown = sink_.row(prompt);
+  line.promptKnown = row.plain(prompt);
   line.promptLength = line.promptKnown ? prompt.size() : 0;
   prompt.copy(line.prompt, line.promptLength);
   for (;;) {
-    screen_.handOn();  // the screen shows all of it, echo included, while the program waits
+    handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kResumed) {

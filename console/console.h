@@ -1,8 +1,9 @@
 #pragma once
 // The console of the run: the `screen` channel and the keyboard operations, over a
-// ConsoleDevice. Screen output is gathered and handed on in one write before every read and
-// at flush(). Every operation throws ConsoleFailure when the keyboard input ends or fails,
-// the screen cannot be written, or a stop signal has come.
+// ConsoleDevice. Screen output is gathered and handed on in one write before every read that
+// may wait (keys already come are taken first) and at flush(). Every operation throws
+// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or a stop
+// signal has come.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,23 +72,29 @@ class Console {
     bool promptKnown;
   };
 
+  // What was written on the screen row the cursor stands on, from the row's start: what came
+  // after the last line end or screen clear.
+  struct ScreenRow {
+    char text[kPromptCapacity];
+    std::size_t length;
+    bool known;  // false once it held more than fits
+    // Takes bytes written after those it holds.
+    void keep(std::string_view bytes);
+    // The row, when it is known and plain text.
+    bool plain(std::string_view& row) const;
+  };
+
   // The device behind the screen channel. Never returns false: a failed write throws
-  // ConsoleFailure. It keeps what was written since the last line end or screen clear.
+  // ConsoleFailure. It keeps the screen row that what it wrote ends on.
   class ScreenSink final : public ByteSink {
    public:
     explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
     bool write(std::string_view bytes) override;
-    // The text of the screen row the cursor stands on, from the row's start; false when it is
-    // not known (too long, or not plain text).
-    bool row(std::string_view& text) const;
+    const ScreenRow& row() const { return row_; }
 
    private:
-    void keepRow(std::string_view bytes);
-
     ConsoleDevice& device_;
-    char row_[kPromptCapacity]{};
-    std::size_t rowLength_ = 0;
-    bool rowKnown_ = true;
+    ScreenRow row_{{}, 0, true};
   };
 
   void typeLine(TypedLine& line);
@@ -99,6 +106,7 @@ class Console {
   void drawAgain(const TypedLine& line, std::size_t rowsUp);
   void eraseColumns(std::size_t columns);
   int readKey();
+  void handOnBeforeWaiting();
   void echo(std::string_view bytes);
 
   ConsoleDevice& device_;

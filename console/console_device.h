@@ -1,6 +1,7 @@
 #pragma once
-// The bytes of the keyboard and the screen. Abstract so that a test can stand in for the
-// terminal (tests' FakeConsoleDevice); the program uses PosixTerminal.
+// The bytes of the keyboard and the screen. Each system implements it: PosixTerminal
+// (console/posix/), WindowsTerminal (console/windows/) and WebTerminal (console/web/); tests
+// stand in for them with FakeConsoleDevice.
 
 #include <string_view>
 
@@ -33,4 +34,6 @@ class ConsoleDevice {
   virtual bool isSmart() const = 0;
   // The screen's width in columns, or 0 where it is not known.
   virtual int columns() const { return 0; }
+  // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
+  virtual bool inputWaiting() const { return false; }
 };

@@ -3,6 +3,7 @@
 // A ConsoleFailure unwinds every stage; the entry point reports it once and exits with its code.
 
 #include <exception>
+#include <string_view>
 
 enum ExitCode : int {
   kExitSuccess = 0,
@@ -10,6 +11,7 @@ enum ExitCode : int {
   kExitInputEnded = 2,     // the keyboard input ended (EOF, or Ctrl-D at a terminal)
   kExitInputFailed = 3,    // reading the keyboard failed
   kExitOutputFailed = 4,   // writing the screen failed (closed output, broken pipe, ...)
+  kExitUsage = 64,         // a command line the program does not take (BSD's EX_USAGE)
   kExitSignalBase = 128,   // stopped by signal n: 128 + n (130 for SIGINT, 143 for SIGTERM)
 };
 
@@ -25,6 +27,18 @@ class ConsoleFailure : public std::exception {
  private:
   int exitCode_;
   int detail_;
+};
+
+// The way out of a run that a console failure or an internal error ended: the one line that
+// tells the user, and the exit status. Each system's System is one. This plain one says
+// nothing and gives the failure's own code, which is all the tests and the fuzzers need.
+class WayOut {
+ public:
+  virtual ~WayOut() = default;
+  // One line for the user; screenMidLine: the screen was left in the middle of a line.
+  virtual void report(std::string_view /*line*/, bool /*screenMidLine*/) {}
+  // The exit status after a console failure.
+  virtual int exitStatus(const ConsoleFailure& failure) { return failure.exitCode(); }
 };
 
 // What stopped the run, in words, for stop number n; each system names its own stops.

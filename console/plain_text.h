@@ -140,6 +140,6 @@ inline constexpr std::size_t FirstCharactersLength(std::string_view text, std::s
 // The number of characters of a UTF-8 text.
 inline constexpr std::size_t CountCharacters(std::string_view text) {
   std::size_t count = 0;
-  for (const char c : text) count += IsUtf8Continuation(c) ? 0 : 1;
+  for (const char c : text) count += IsUtf8Continuation(c) ? 0u : 1u;
   return count;
 }

@@ -52,6 +52,9 @@ class TextChannel {
   // Hands everything gathered to the sink in one write; false once a hand-on has failed.
   bool handOn();
 
+  // What is gathered and not handed on yet.
+  std::string_view gathered() const { return {buffer_, length_}; }
+
   // True from the first failed hand-on until resetFailure().
   bool failed() const { return failed_; }
   // Clears the failure and drops whatever was gathered and not handed on.
@@ -77,6 +80,8 @@ class TextChannel {
     atLineStart_ = false;
     return true;
   }
+  // writeNumber for any value and width, through the general field.
+  bool writeAnyNumber(long value, int width);
   // A field of `width` columns, wider than its value.
   bool writePadded(std::string_view value, int width);
   bool send(std::string_view bytes) {

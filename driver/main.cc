@@ -2,11 +2,8 @@
 // Dungeons & Dragons game, on an 80-column text console, with an optional printout.
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 
-#include "console/console.h"
-#include "console/exit_code.h"
 #include "console/random.h"
 #include "driver/command_line.h"
 #include "driver/run.h"
@@ -26,26 +23,7 @@ int main(int argc, char** argv) {
     return *answered;
   }
   System system;  // gives the user's terminal back when it goes out of scope
-  bool midLine = false;
-  try {
-    Console console(system.console());
-    LinearCongruentialRandom random;
-    SeedRandomFromClock(random, system.timeOfDay());
-    try {
-      RunDicewright(console, system.printer(), random);
-      console.flush();  // the last screen, while a failure can still set the exit status
-    } catch (...) {
-      midLine = !console.screen().atLineStart();
-      throw;
-    }
-    return kExitSuccess;
-  } catch (const ConsoleFailure& failure) {
-    char line[200];
-    FormatConsoleFailure(failure, line, sizeof line);
-    system.report(line, midLine);
-    return system.exitStatus(failure);
-  } catch (const std::exception&) {
-    system.report("dicewright: internal error", midLine);
-    return kExitInternalError;
-  }
+  LinearCongruentialRandom random;
+  SeedRandomFromClock(random, system.timeOfDay());
+  return RunToExitStatus(system.console(), system.printer(), random, system);
 }

@@ -1,7 +1,8 @@
 #include "driver/run.h"
 
+#include <exception>
+
 #include "character/entry_dialogue.h"
-#include "character/record.h"
 #include "character/welcome_pages.h"
 #include "rules/abilities.h"
 #include "rules/combat_values.h"
@@ -54,10 +55,7 @@ void RunDicewright(Console& console, Printer& printer, Random& random) {
   for (;;) {
     RunEntryDialogue(record, console);
     do {
-      RollAbilities(record, random);
-      RollHeightAndWeight(record, random);
-      RollCombatValues(record, random);
-      ShowCharacterSheet(record, console, random);
+      RollCharacter(record, console, random);
       Ask(console, "Is this OK (Y/y/N/n)", isThisOk);
     } while (!IsYes(isThisOk));
 
@@ -66,5 +64,36 @@ void RunDicewright(Console& console, Printer& printer, Random& random) {
 
     Ask(console, "Another Character (Y/y/N/n)", anotherCharacter);
     if (IsNo(anotherCharacter)) return;
+  }
+}
+
+void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
+  RollAbilities(record, random);
+  RollHeightAndWeight(record, random);
+  RollCombatValues(record, random);
+  ShowCharacterSheet(record, console, random);
+}
+
+int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {
+  bool midLine = false;
+  try {
+    // The console is gone, its last bytes handed on, before the report is written.
+    Console console(device);
+    try {
+      RunDicewright(console, printer, random);
+      console.flush();  // the last screen, while a failure can still set the exit status
+    } catch (...) {
+      midLine = !console.screen().atLineStart();
+      throw;
+    }
+    return kExitSuccess;
+  } catch (const ConsoleFailure& failure) {
+    char line[200];
+    FormatConsoleFailure(failure, line, sizeof line);
+    wayOut.report(line, midLine);
+    return wayOut.exitStatus(failure);
+  } catch (const std::exception&) {
+    wayOut.report("dicewright: internal error", midLine);
+    return kExitInternalError;
   }
 }

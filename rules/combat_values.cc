@@ -111,8 +111,8 @@ std::int16_t SpellsPerDay(CharacterClass characterClass, std::int8_t wisdom) {
 // The row of a table by score; a score beyond the table takes its nearest row.
 template <std::size_t N>
 std::int8_t ByScore(const std::int8_t (&table)[N], std::int8_t lowest, std::int8_t score) {
-  const auto highest = static_cast<std::int8_t>(lowest + N - 1);
-  return table[std::clamp(score, lowest, highest) - lowest];
+  const auto highest = static_cast<std::int8_t>(lowest + static_cast<int>(N) - 1);
+  return table[static_cast<std::size_t>(std::clamp(score, lowest, highest) - lowest)];
 }
 
 }  // namespace

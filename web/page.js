@@ -1,15 +1,28 @@
 // The page around the program: an 80x25 terminal whose typed bytes the program reads and to
 // which it writes, a print-only block for the printed sheets, and one run of the program at a
-// time. The last screen of a run stays until the player starts the next one.
+// time. The last screen of a run stays until the player starts the next one. The terminal fits
+// a phone's width, takes a phone keyboard's text as a real keyboard's keys, and keeps its rows
+// where a screen reader reads them.
 (function () {
   'use strict';
+
+  // The desktop's font size (xterm.js's own); on a narrower page the font shrinks until the 80
+  // columns fit, and below the comfortable size a portrait screen suggests turning it.
+  const kFontSize = 15;
+  const kComfortableFontSize = 11;
+  const kSmallestFontSize = 4;
+  const kFontStep = 0.25;
 
   const terminal = new Terminal({
     cols: 80,
     rows: 25,
     cursorBlink: false,
     fontFamily: 'monospace',
+    fontSize: kFontSize,
     scrollback: 500,
+    // The rows of the screen, and a live region that announces what is written, as text in the
+    // page for a screen reader (it looks the same).
+    screenReaderMode: true,
   });
   const printSheet = document.getElementById('print-sheet');
   const runEnded = document.getElementById('run-ended');
@@ -103,16 +116,105 @@
         () => ended('The run has stopped on an internal error.'));
   }
 
+  // ---- The width of the page
+  // The largest font size up to the desktop's at which the whole terminal fits the page's width.
+  const terminalBox = document.getElementById('terminal');
+  const turnHint = document.getElementById('turn-hint');
+  function fitToWidth() {
+    const box = getComputedStyle(terminalBox);
+    const room = terminalBox.parentElement.clientWidth - parseFloat(box.paddingLeft) -
+      parseFloat(box.paddingRight);
+    const width = () => terminal.element.getBoundingClientRect().width;
+    // The width grows with the font size, nearly in proportion; the steps down make up for
+    // the rest.
+    let size = terminal.options.fontSize * room / width();
+    size = Math.floor(size / kFontStep) * kFontStep;
+    size = Math.max(kSmallestFontSize, Math.min(kFontSize, size));
+    for (;;) {
+      terminal.options.fontSize = size;
+      if (width() <= room || size <= kSmallestFontSize) break;
+      size -= kFontStep;
+    }
+    turnHint.hidden = !(size < kComfortableFontSize && window.innerHeight > window.innerWidth);
+  }
+  // Once for each change of the width: a turned phone, a resized window.
+  let lastWidth = -1;
+  window.addEventListener('resize', () => {
+    if (terminalBox.parentElement.clientWidth === lastWidth) return;
+    lastWidth = terminalBox.parentElement.clientWidth;
+    fitToWidth();
+  });
+
+  // ---- Keyboards that type text
+  // A phone's keyboard types into the terminal's hidden text area: often a key event with no
+  // key named, then the text, the line break or the deletion as an input event, which the
+  // terminal takes only in part. What it has not taken already from a key event reaches the
+  // program as the keys a real keyboard would send, and stays out of the text area (the
+  // terminal would take a change of the text after such a key event for typed text too).
+  function attachTextInput(textArea) {
+    let keySent = false;  // the terminal sent the key now down
+    const keyEnds = () => {
+      keySent = false;
+    };
+    window.addEventListener('keydown', keyEnds, true);  // (before the terminal sees the key)
+    window.addEventListener('keyup', keyEnds, true);
+    textArea.addEventListener('blur', keyEnds);
+    // The terminal sends a finished composition (a word built, an accent) a moment after it
+    // ends, or at once when a key follows; what is typed in between waits for it, in order.
+    let afterComposition = null;
+    const sendAfterComposition = (waiting) => {
+      if (afterComposition === waiting) afterComposition = null;
+      for (const text of waiting.splice(0)) terminal.input(text, true);
+    };
+    textArea.addEventListener('compositionend', () => {
+      const waiting = [];
+      afterComposition = waiting;
+      setTimeout(() => sendAfterComposition(waiting), 0);
+    });
+    terminal.onKey(() => {
+      keySent = true;
+      // (the terminal has sent the composition; the key itself follows)
+      if (afterComposition) sendAfterComposition(afterComposition);
+    });
+    const keyBytes = {insertLineBreak: '\r', insertParagraph: '\r', deleteContentBackward: '\x7f'};
+    textArea.addEventListener('beforeinput', (event) => {
+      if (keySent || event.isComposing || event.inputType === 'insertCompositionText') return;
+      const text = event.inputType === 'insertText' ? event.data : keyBytes[event.inputType];
+      if (!text) return;
+      event.preventDefault();
+      if (afterComposition) afterComposition.push(text);
+      else terminal.input(text, true);
+    });
+  }
+
+  // A tap on the terminal gives its text area the focus afresh: a phone raises its keyboard
+  // for an element that takes the focus, not for one that has it already.
+  function attachTaps(element) {
+    element.addEventListener('pointerup', (event) => {
+      if (event.pointerType === 'mouse') return;
+      terminal.blur();
+      terminal.focus();
+    });
+  }
+
   terminal.onData((data) => {
     if (keyboard) keyboard.type(encoder.encode(data));
   });
+  // Tab leaves the terminal for the notices and the button, as on the rest of the page (the
+  // program has no use for it).
+  terminal.attachCustomKeyEventHandler((event) =>
+    !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
   newRun.addEventListener('click', startRun);
   // A click anywhere but in the notices gives the keyboard back to the terminal.
   document.addEventListener('click', (event) => {
     if (!notices.contains(event.target)) terminal.focus();
   });
 
-  terminal.open(document.getElementById('terminal'));
+  terminal.open(terminalBox);
+  attachTextInput(terminal.textarea);
+  attachTaps(terminal.element);
+  fitToWidth();
+  lastWidth = terminalBox.parentElement.clientWidth;
   window.dicewrightPage = {terminal};
   startRun();
 })();

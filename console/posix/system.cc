@@ -40,6 +40,7 @@ int System::exitStatus(const ConsoleFailure& failure) {
     // A shell must see the death by the signal, so that a loop around the program stops with
     // it too; the terminal is the user's again first.
     terminal_.restoreUserSettings();
+    terminal_.giveBackUnusedInput();
     EndBySignal(failure.detail());
   }
   return failure.exitCode();

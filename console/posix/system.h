@@ -10,7 +10,7 @@
 #include "console/posix/terminal.h"
 #include "console/random.h"
 
-class System {
+class System final : public WayOut {
  public:
   System();  // takes the terminal and opens the printer, in that order
   System(const System&) = delete;
@@ -21,10 +21,10 @@ class System {
   TimeOfDay timeOfDay() const;
 
   // One line on standard error, on a line of its own when the screen was left mid-line.
-  void report(std::string_view line, bool screenMidLine);
+  void report(std::string_view line, bool screenMidLine) override;
   // The exit status after a console failure. After a stop signal it does not return: the
   // process ends by that signal, as if it had never been caught.
-  int exitStatus(const ConsoleFailure& failure);
+  int exitStatus(const ConsoleFailure& failure) override;
 
  private:
   PosixTerminal terminal_;

@@ -127,17 +127,10 @@ bool TerminalUnderstandsEscapes() {
 }
 
 // Waits until fd is ready for events or a stop signal comes; false when the wait failed.
-// With a mask, the signal mask is that one while it waits (and only then).
-bool WaitFor(int fd, short events, int timeoutMs, int& ready, const sigset_t* mask = nullptr) {
+bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
   const int wake = StopSignalWakeDescriptor();
   pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
-  const nfds_t count = wake >= 0 ? 2 : 1;
-  if (mask != nullptr) {
-    const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
-    ready = ppoll(watched, count, timeoutMs < 0 ? nullptr : &limit, mask);
-  } else {
-    ready = poll(watched, count, timeoutMs);
-  }
+  ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
   if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
     errno = EBADF;
     return false;
@@ -175,52 +168,20 @@ PosixTerminal::PosixTerminal() {
   // run waits here, stopped, until it is brought to the foreground.
   interactive_ = SetSettings(STDIN_FILENO, gProgramSettings);
   gResumed = 0;
+  if (interactive_) input_.watchResumes(&gResumed);
   if (!interactive_) restoreUserSettings();
 }
 
-PosixTerminal::~PosixTerminal() { restoreUserSettings(); }
+PosixTerminal::~PosixTerminal() {
+  restoreUserSettings();
+  input_.giveBack();
+}
 
 void PosixTerminal::restoreUserSettings() { GiveTerminalBack(); }
 
 IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (standard_.inputClosed) return {IoStatus::kFailed, EBADF};
-  for (;;) {
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    // Only a wait for a new key tells of a resume: inside a key, its bytes are what counts.
-    // The job-control signals are held back from the look at gResumed until the wait begins,
-    // so that a stop just before the wait still ends it.
-    const bool watchResume = timeoutMs < 0 && gTerminalFd >= 0;
-    sigset_t saved;
-    sigemptyset(&saved);
-    if (watchResume) {
-      sigset_t jobControl;
-      sigemptyset(&jobControl);
-      sigaddset(&jobControl, SIGTSTP);
-      sigaddset(&jobControl, SIGCONT);
-      sigprocmask(SIG_BLOCK, &jobControl, &saved);
-    }
-    // Keys typed meanwhile come before the resume, so that however many resumes there are,
-    // typing goes on.
-    const bool resumed = watchResume && gResumed != 0;
-    int ready = 0;
-    const bool waited = WaitFor(STDIN_FILENO, POLLIN, resumed ? 0 : timeoutMs, ready,
-                                watchResume && !resumed ? &saved : nullptr);
-    const int waitError = errno;
-    if (watchResume) sigprocmask(SIG_SETMASK, &saved, nullptr);
-    if (!waited) return {IoStatus::kFailed, waitError};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
-    if (watchResume && gResumed != 0 && ready <= 0) {
-      gResumed = 0;
-      return {IoStatus::kResumed};
-    }
-    if (ready < 0) continue;
-    if (ready == 0) return {IoStatus::kTimeout};
-    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return {IoStatus::kOk};
-    if (got == 0) return {IoStatus::kEnd};
-    if (errno == EINTR || errno == EAGAIN) continue;
-    return {IoStatus::kFailed, errno};
-  }
+  return input_.readByte(timeoutMs, byte);
 }
 
 IoResult PosixTerminal::write(std::string_view bytes) {

@@ -6,7 +6,10 @@
 // One per process: the terminal's settings and the signal handlers belong to the process, and
 // the handlers that restore the settings reach them through the file's own state.
 
+#include <unistd.h>
+
 #include "console/console_device.h"
+#include "console/posix/input_buffer.h"
 #include "console/posix/stop_signals.h"
 
 class PosixTerminal final : public ConsoleDevice {
@@ -21,9 +24,13 @@ class PosixTerminal final : public ConsoleDevice {
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return smart_; }
   int columns() const override;
+  bool inputWaiting() const override { return input_.waiting(); }
 
   // Gives the keyboard back in the user's settings now, for good.
   void restoreUserSettings();
+  // Where standard input is a regular file, leaves its offset just past the last byte used,
+  // so that the next reader gets the rest. The destructor does so too.
+  void giveBackUnusedInput() { input_.giveBack(); }
 
  private:
   // Which standard descriptors were closed at start; closed ones are then filled with
@@ -36,6 +43,7 @@ class PosixTerminal final : public ConsoleDevice {
 
   StandardDescriptors standard_;  // first: the signals' wake pipe must not take 0, 1 or 2
   StopSignals signals_;
+  InputBuffer input_{STDIN_FILENO};
   bool interactive_ = false;
   bool smart_ = false;
 };

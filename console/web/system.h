@@ -10,7 +10,7 @@
 #include "console/web/printer.h"
 #include "console/web/terminal.h"
 
-class System {
+class System final : public WayOut {
  public:
   System() = default;
   System(const System&) = delete;
@@ -21,9 +21,7 @@ class System {
   TimeOfDay timeOfDay() const;
 
   // One line on the terminal, below the last screen, on a line of its own.
-  void report(std::string_view line, bool screenMidLine);
-  // The exit status after a console failure.
-  int exitStatus(const ConsoleFailure& failure) { return failure.exitCode(); }
+  void report(std::string_view line, bool screenMidLine) override;
 
  private:
   WebTerminal terminal_;

@@ -1,12 +1,9 @@
 #include "console/windows/printer.h"
 
-#include "console/windows/windows_api.h"
-// winspool.h after windows.h
-#include <winspool.h>
-
 #include <cstdio>
 
-#include "console/windows/terminal.h"
+#include "console/windows/console_stops.h"
+#include "console/windows/printing_api.h"
 #include "console/windows/wide_text.h"
 
 namespace {
@@ -25,61 +22,8 @@ bool Stopping(unsigned long& error) {
   return true;
 }
 
-// The print spooler and GDI, loaded when the first sheet goes to the spooler: a run that
-// prints on LPT1, or not at all, never loads them (and their start-up and exit work).
-struct PrintingApi {
-  decltype(&::GetDefaultPrinterW) GetDefaultPrinterW;
-  decltype(&::CreateDCW) CreateDCW;
-  decltype(&::StartDocW) StartDocW;
-  decltype(&::StartPage) StartPage;
-  decltype(&::EndPage) EndPage;
-  decltype(&::EndDoc) EndDoc;
-  decltype(&::AbortDoc) AbortDoc;
-  decltype(&::DeleteDC) DeleteDC;
-  decltype(&::CreateFontW) CreateFontW;
-  decltype(&::SelectObject) SelectObject;
-  decltype(&::DeleteObject) DeleteObject;
-  decltype(&::GetDeviceCaps) GetDeviceCaps;
-  decltype(&::GetTextMetricsW) GetTextMetricsW;
-  decltype(&::ExtTextOutW) ExtTextOutW;
-};
-PrintingApi gApi{};
-
-template <typename Function>
-bool Find(HMODULE library, const char* name, Function& function) {
-  // GetProcAddress gives every function as FARPROC; it is the one named.
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  return function != nullptr;
-}
-
-// Loads the spooler's and GDI's functions once; false with the system's error when it cannot.
-bool LoadPrintingApi(DWORD& error) {
-  static bool loaded = false;
-  if (loaded) return true;
-  HMODULE spooler = LoadLibraryW(L"winspool.drv");
-  HMODULE gdi = LoadLibraryW(L"gdi32.dll");
-  if (spooler == nullptr || gdi == nullptr) {
-    error = GetLastError();
-    return false;
-  }
-  PrintingApi api{};
-  loaded = Find(spooler, "GetDefaultPrinterW", api.GetDefaultPrinterW) &&
-           Find(gdi, "CreateDCW", api.CreateDCW) && Find(gdi, "StartDocW", api.StartDocW) &&
-           Find(gdi, "StartPage", api.StartPage) && Find(gdi, "EndPage", api.EndPage) &&
-           Find(gdi, "EndDoc", api.EndDoc) && Find(gdi, "AbortDoc", api.AbortDoc) &&
-           Find(gdi, "DeleteDC", api.DeleteDC) && Find(gdi, "CreateFontW", api.CreateFontW) &&
-           Find(gdi, "SelectObject", api.SelectObject) &&
-           Find(gdi, "DeleteObject", api.DeleteObject) &&
-           Find(gdi, "GetDeviceCaps", api.GetDeviceCaps) &&
-           Find(gdi, "GetTextMetricsW", api.GetTextMetricsW) &&
-           Find(gdi, "ExtTextOutW", api.ExtTextOutW);
-  if (!loaded) {
-    error = GetLastError();
-    return false;
-  }
-  gApi = api;
-  return true;
-}
+// The spooler's and GDI's functions, once the first sheet for the spooler has loaded them.
+const PrintingApi* gApi = nullptr;
 
 }  // namespace
 
@@ -155,13 +99,14 @@ bool WindowsPrinter::DeviceSink::write(std::string_view bytes) {
 
 std::string_view WindowsPrinter::printThroughSpooler(const SheetWriter& sheet) {
   DWORD loadError = 0;
-  if (!LoadPrintingApi(loadError)) {
+  gApi = LoadPrintingApi(loadError);
+  if (gApi == nullptr) {
     report_.spoolerFailed(reasonFor(loadError));
     return report_.view();
   }
   wchar_t name[256];
   DWORD nameSize = std::size(name);
-  if (!gApi.GetDefaultPrinterW(name, &nameSize)) {
+  if (!gApi->GetDefaultPrinterW(name, &nameSize)) {
     const DWORD error = GetLastError();
     report_.spoolerFailed(error == ERROR_FILE_NOT_FOUND ? "no default printer is set"
                                                         : reasonFor(error));
@@ -170,85 +115,74 @@ std::string_view WindowsPrinter::printThroughSpooler(const SheetWriter& sheet) {
   char printer[256];
   const std::size_t printerLength = Utf16ToUtf8(name, wcslen(name), printer, sizeof printer);
 
-  pages_.error = 0;
-  pages_.dc = gApi.CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
-  if (pages_.dc == nullptr) {
+  // Freed in the reverse order, whichever way this returns: the document withdrawn unless it
+  // was ended, then the font, then the device context.
+  const OwnedDeviceContext dc(*gApi, gApi->CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
+  if (dc.get() == nullptr) {
     report_.spoolerFailed(reasonFor(GetLastError()));
     return report_.view();
   }
-  HDC dc = static_cast<HDC>(pages_.dc);
-  DOCINFOW document{};
-  document.cbSize = sizeof document;
-  document.lpszDocName = kPrintJobTitle;
-  const int job = gApi.StartDocW(dc, &document);
-  bool printed = false;
-  if (job > 0) {
-    if (layOut() && gApi.StartPage(dc) > 0) {
-      gApi.SelectObject(dc, static_cast<HFONT>(pages_.font));
-      TextChannel channel(pages_);
-      sheet.writeSheet(channel);
-      // A last line without a line end is printed as well.
-      if (!channel.failed() && pages_.lineLength > 0) pages_.drawLine();
-      if (!channel.failed() && pages_.error == 0) {
-        if (gApi.EndPage(dc) <= 0 || gApi.EndDoc(dc) <= 0) {
-          pages_.error = GetLastError();
-        } else {
-          printed = true;
-        }
-      }
-    } else if (pages_.error == 0) {
-      pages_.error = GetLastError();
-    }
-    // A sheet that did not make it whole is withdrawn.
-    if (!printed) gApi.AbortDoc(dc);
-  } else {
-    pages_.error = GetLastError();
-  }
-  if (pages_.font != nullptr) gApi.DeleteObject(static_cast<HFONT>(pages_.font));
-  pages_.font = nullptr;
-  gApi.DeleteDC(dc);
-  pages_.dc = nullptr;
+  OwnedFont font(*gApi);
+  OwnedDocument document(*gApi, dc.get(), kPrintJobTitle);
+  pages_.error = 0;
+  pages_.lineLength = 0;
+  pages_.dc = dc.get();
+  const bool printed = document.job() > 0 && writePages(sheet, font) && document.end();
+  if (!printed && pages_.error == 0) pages_.error = GetLastError();
+  pages_.dc = pages_.font = nullptr;
   pages_.lineLength = 0;
 
   if (!printed) {
     report_.spoolerFailed(reasonFor(pages_.error));
   } else {
-    std::snprintf(answer_, sizeof answer_, "job %d on %.*s", job, static_cast<int>(printerLength),
-                  printer);
+    std::snprintf(answer_, sizeof answer_, "job %d on %.*s", document.job(),
+                  static_cast<int>(printerLength), printer);
     report_.spoolerTook(answer_);
   }
   return report_.view();
 }
 
-bool WindowsPrinter::layOut() {
+bool WindowsPrinter::writePages(const SheetWriter& sheet, OwnedFont& font) {
+  font.own(static_cast<HFONT>(layOut()));
   HDC dc = static_cast<HDC>(pages_.dc);
-  const int width = gApi.GetDeviceCaps(dc, HORZRES);  // the printable area
-  const int height = gApi.GetDeviceCaps(dc, VERTRES);
+  if (font.get() == nullptr || gApi->StartPage(dc) <= 0) return false;
+  gApi->SelectObject(dc, font.get());
+  TextChannel channel(pages_);
+  sheet.writeSheet(channel);
+  // A last line without a line end is printed as well.
+  if (!channel.failed() && pages_.lineLength > 0) pages_.drawLine();
+  return !channel.failed() && pages_.error == 0 && gApi->EndPage(dc) > 0;
+}
+
+void* WindowsPrinter::layOut() {
+  HDC dc = static_cast<HDC>(pages_.dc);
+  const int width = gApi->GetDeviceCaps(dc, HORZRES);  // the printable area
+  const int height = gApi->GetDeviceCaps(dc, VERTRES);
   pages_.column = width / kColumns;
   if (pages_.column <= 0 || height <= 0) {
     pages_.error = ERROR_INVALID_PARAMETER;
-    return false;
+    return nullptr;
   }
   // A fixed-pitch font asked for at the width of one column: the system scales it to that.
   // Each character is also placed at its column, so that a substituted font keeps the layout.
-  pages_.font =
-      gApi.CreateFontW(-(pages_.column * 5 / 3), pages_.column, 0, 0, FW_NORMAL, FALSE, FALSE,
-                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-  if (pages_.font == nullptr) {
+  HFONT font =
+      gApi->CreateFontW(-(pages_.column * 5 / 3), pages_.column, 0, 0, FW_NORMAL, FALSE, FALSE,
+                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+  if (font == nullptr) {
     pages_.error = GetLastError();
-    return false;
+    return nullptr;
   }
-  HGDIOBJ before = gApi.SelectObject(dc, static_cast<HFONT>(pages_.font));
+  HGDIOBJ before = gApi->SelectObject(dc, font);
   TEXTMETRICW metrics{};
-  const bool measured = gApi.GetTextMetricsW(dc, &metrics) != 0;
-  gApi.SelectObject(dc, before);
+  const bool measured = gApi->GetTextMetricsW(dc, &metrics) != 0;
+  gApi->SelectObject(dc, before);
+  pages_.font = font;
   pages_.pitch = measured ? metrics.tmHeight + metrics.tmExternalLeading : pages_.column * 2;
   if (pages_.pitch <= 0) pages_.pitch = pages_.column * 2;
   pages_.linesPerPage = height / pages_.pitch > 0 ? height / pages_.pitch : 1;
   pages_.row = 0;
-  pages_.lineLength = 0;
-  return true;
+  return font;
 }
 
 bool WindowsPrinter::PageSink::write(std::string_view bytes) {
@@ -275,8 +209,8 @@ bool WindowsPrinter::PageSink::drawLine() {
       const auto unit = static_cast<char16_t>(wide[i]);
       advances[i] = unit >= 0xdc00 && unit <= 0xdfff ? 0 : column;
     }
-    if (!gApi.ExtTextOutW(static_cast<HDC>(dc), 0, row * pitch, 0, nullptr, wide,
-                          static_cast<UINT>(units), advances)) {
+    if (!gApi->ExtTextOutW(static_cast<HDC>(dc), 0, row * pitch, 0, nullptr, wide,
+                           static_cast<UINT>(units), advances)) {
       error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
       return false;
     }
@@ -287,12 +221,12 @@ bool WindowsPrinter::PageSink::drawLine() {
 
 bool WindowsPrinter::PageSink::newPage() {
   HDC page = static_cast<HDC>(dc);
-  if (gApi.EndPage(page) <= 0 || gApi.StartPage(page) <= 0) {
+  if (gApi->EndPage(page) <= 0 || gApi->StartPage(page) <= 0) {
     error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
     return false;
   }
   // A new page may start with the device context's defaults.
-  gApi.SelectObject(page, static_cast<HFONT>(font));
+  gApi->SelectObject(page, static_cast<HFONT>(font));
   row = 0;
   return true;
 }

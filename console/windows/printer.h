@@ -13,6 +13,8 @@
 #include "console/printer.h"
 #include "console/text_channel.h"
 
+class OwnedFont;  // console/windows/printing_api.h
+
 // The device behind "LPT1", and its name in the screen's lines.
 inline constexpr const wchar_t* kLpt1Device = L"\\\\.\\LPT1";
 inline constexpr std::string_view kLpt1Name = "LPT1";
@@ -61,8 +63,12 @@ class WindowsPrinter final : public Printer {
   void close();
   std::string_view printOnDevice(const SheetWriter& sheet);
   std::string_view printThroughSpooler(const SheetWriter& sheet);
-  // Sets up the page and font of a job's device context; false with pages_.error set.
-  bool layOut();
+  // Draws the sheet on the job's first page and what follows it, the font kept by font; false
+  // when the sheet did not make it whole.
+  bool writePages(const SheetWriter& sheet, OwnedFont& font);
+  // Sets up the page of the job's device context and makes its font: the font, or null with
+  // pages_.error set.
+  void* layOut();
   // The system's words for a Windows error, as UTF-8.
   std::string_view reasonFor(unsigned long error);
 

@@ -46,5 +46,3 @@ void System::report(std::string_view line, bool screenMidLine) {
   WriteTo(errors, line);
   WriteTo(errors, "\r\n");
 }
-
-int System::exitStatus(const ConsoleFailure& failure) { return failure.exitCode(); }

@@ -9,7 +9,7 @@
 #include "console/windows/printer.h"
 #include "console/windows/terminal.h"
 
-class System {
+class System final : public WayOut {
  public:
   System() = default;  // takes the console and opens the printer, in that order
   System(const System&) = delete;
@@ -20,11 +20,11 @@ class System {
   TimeOfDay timeOfDay() const;
 
   // One line on standard error, on a line of its own when the screen was left mid-line.
-  void report(std::string_view line, bool screenMidLine);
-  // The exit status after a console failure: 130 for Ctrl-C, 131 for Ctrl-Break, as on POSIX.
-  int exitStatus(const ConsoleFailure& failure);
+  void report(std::string_view line, bool screenMidLine) override;
+  // (The exit status after a console failure is the failure's own: 130 for Ctrl-C, 131 for
+  // Ctrl-Break, as on POSIX.)
 
  private:
-  WindowsConsole console_;
+  WindowsTerminal console_;
   WindowsPrinter printer_;
 };

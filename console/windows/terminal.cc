@@ -2,31 +2,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <initializer_list>
 
-#include "console/exit_code.h"
+#include "console/windows/error_codes.h"
 #include "console/windows/wide_text.h"
 #include "console/windows/windows_api.h"
 
 namespace {
 
-// The stops, numbered as the POSIX signals that do the same, so that the exit status is the
-// same 128 + n.
-constexpr int kStopHangup = 1;      // the console window was closed
-constexpr int kStopInterrupt = 2;   // Ctrl-C
-constexpr int kStopQuit = 3;        // Ctrl-Break
-constexpr int kStopTerminate = 15;  // logoff or shutdown
-
-// How long the handler of a closing window keeps the process alive for the run to end by
-// itself; Windows ends it a few seconds after the event in any case.
-constexpr DWORD kCloseGraceMs = 3000;
-
-// State shared with the control handler, which Windows runs on a thread of its own.
-volatile LONG gStopSignal = 0;
-HANDLE gStopEvent = nullptr;      // set when a stop comes, so a wait for a key returns
-HANDLE gFinishedEvent = nullptr;  // set once the user's console is back
-HANDLE gInputHandle = nullptr;    // the console keyboard in the program's mode, or null
-HANDLE gOutputHandle = nullptr;   // the console screen in the program's mode, or null
+// The user's console, given back on every way out; the stop handler's thread and exit() may
+// call for it as well as the terminal.
+HANDLE gInputHandle = nullptr;   // the console keyboard in the program's mode, or null
+HANDLE gOutputHandle = nullptr;  // the console screen in the program's mode, or null
 DWORD gUserInputMode = 0;
 DWORD gUserOutputMode = 0;
 UINT gUserOutputCodePage = 0;
@@ -42,40 +28,6 @@ void RestoreUserConsole() {
 
 extern "C" void RestoreAtExit() { RestoreUserConsole(); }
 
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  int stop = 0;
-  switch (event) {
-    case CTRL_C_EVENT:
-      stop = kStopInterrupt;
-      break;
-    case CTRL_BREAK_EVENT:
-      stop = kStopQuit;
-      break;
-    case CTRL_CLOSE_EVENT:
-      stop = kStopHangup;
-      break;
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      stop = kStopTerminate;
-      break;
-    default:
-      return FALSE;
-  }
-  InterlockedCompareExchange(&gStopSignal, stop, 0);
-  if (gStopEvent != nullptr) SetEvent(gStopEvent);
-  if (stop == kStopHangup || stop == kStopTerminate) {
-    // Windows ends the process when this returns: the console goes back first, and the run
-    // gets a moment to end by itself. Once it has given the console back, its exit (which
-    // ends this thread too) must come before this returns, or the status would be lost.
-    RestoreUserConsole();
-    if (gFinishedEvent != nullptr &&
-        WaitForSingleObject(gFinishedEvent, kCloseGraceMs) == WAIT_OBJECT_0) {
-      Sleep(kCloseGraceMs);
-    }
-  }
-  return TRUE;
-}
-
 // A handle that works as a console: GetConsoleMode accepts it. Pipes, files and NUL do not.
 bool IsConsole(HANDLE handle, DWORD& mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
@@ -85,7 +37,7 @@ bool IsUsable(HANDLE handle) { return handle != nullptr && handle != INVALID_HAN
 
 IoResult Failed(DWORD error) { return {IoStatus::kFailed, ErrnoForWindowsError(error)}; }
 
-IoResult Stopped() { return {IoStatus::kInterrupted, static_cast<int>(gStopSignal)}; }
+IoResult Stopped() { return {IoStatus::kInterrupted, PendingStopSignal()}; }
 
 // What is left of a wait of timeoutMs that started at start; INFINITE for none.
 DWORD Remaining(int timeoutMs, ULONGLONG start) {
@@ -100,56 +52,9 @@ constexpr std::string_view kEraseScreen = "\x1b[2J";
 
 }  // namespace
 
-int PendingStopSignal() { return static_cast<int>(gStopSignal); }
-
-const char* SignalName(int number) {
-  switch (number) {
-    case kStopHangup:
-      return "the console window was closed";
-    case kStopInterrupt:
-      return "Ctrl-C";
-    case kStopQuit:
-      return "Ctrl-Break";
-    case kStopTerminate:
-      return "logoff or shutdown";
-    default:
-      return "unknown stop";
-  }
-}
-
-int ErrnoForWindowsError(unsigned long error) {
-  switch (error) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-      return EPIPE;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_OPERATION_ABORTED:
-      return EINTR;
-    default:
-      return EIO;
-  }
-}
-
-WindowsConsole::WindowsConsole() {
+WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-  gStopSignal = 0;
-  gStopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  gFinishedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 
   DWORD inputMode = 0;
   DWORD outputMode = 0;
@@ -183,39 +88,33 @@ WindowsConsole::WindowsConsole() {
   if (!registered) registered = std::atexit(RestoreAtExit) == 0;
 }
 
-WindowsConsole::~WindowsConsole() {
+WindowsTerminal::~WindowsTerminal() {
+  // The console is the user's again before the stops let a waiting handler go.
   RestoreUserConsole();
-  if (gFinishedEvent != nullptr) SetEvent(gFinishedEvent);
-  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   gInputHandle = gOutputHandle = nullptr;
-  for (HANDLE* event : {&gStopEvent, &gFinishedEvent}) {
-    if (*event != nullptr) CloseHandle(*event);
-    *event = nullptr;
-  }
-  gStopSignal = 0;  // a Ctrl-C of this console is not pending for the next
 }
 
-IoResult WindowsConsole::readByte(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (!IsUsable(input_)) return {IoStatus::kFailed, EBADF};
   if (keyboardIsConsole_) return readConsoleKey(timeoutMs, byte);
   return readPipe(timeoutMs, byte);
 }
 
-IoResult WindowsConsole::readConsoleKey(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readConsoleKey(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    if (gStopSignal != 0) return Stopped();
+    if (PendingStopSignal() != 0) return Stopped();
     if (pendingStart_ < pendingEnd_) {
       byte = static_cast<unsigned char>(pending_[pendingStart_++]);
       return {IoStatus::kOk};
     }
     pendingStart_ = pendingEnd_ = 0;
-    HANDLE waited[2] = {input_, gStopEvent};
-    const DWORD ready = WaitForMultipleObjects(gStopEvent != nullptr ? 2 : 1, waited, FALSE,
+    HANDLE waited[2] = {input_, StopEvent()};
+    const DWORD ready = WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited, FALSE,
                                                Remaining(timeoutMs, start));
     if (ready == WAIT_TIMEOUT) return {IoStatus::kTimeout};
     if (ready == WAIT_FAILED) return Failed(GetLastError());
-    if (gStopSignal != 0) return Stopped();
+    if (PendingStopSignal() != 0) return Stopped();
 
     INPUT_RECORD record;
     DWORD got = 0;
@@ -235,14 +134,14 @@ IoResult WindowsConsole::readConsoleKey(int timeoutMs, unsigned char& byte) {
   }
 }
 
-IoResult WindowsConsole::readPipe(int timeoutMs, unsigned char& byte) {
+IoResult WindowsTerminal::readPipe(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (pipedStart_ < pipedEnd_) {
       byte = static_cast<unsigned char>(piped_[pipedStart_++]);
       return {IoStatus::kOk};
     }
-    if (gStopSignal != 0) return Stopped();
+    if (PendingStopSignal() != 0) return Stopped();
     // A pipe cannot be waited on: it is looked at until it holds something, so that a wait
     // can end in time and a stop is seen. Files and NUL are always ready.
     DWORD available = 0;
@@ -268,12 +167,12 @@ IoResult WindowsConsole::readPipe(int timeoutMs, unsigned char& byte) {
   }
 }
 
-IoResult WindowsConsole::write(std::string_view bytes) {
+IoResult WindowsTerminal::write(std::string_view bytes) {
   if (!IsUsable(output_)) return {IoStatus::kFailed, EBADF};
   if (screenIsConsole_) return writeConsole(bytes);
   // A pipe or a file gets the bytes as they are; WriteFile has no text mode to double CR.
   while (!bytes.empty()) {
-    if (gStopSignal != 0) return Stopped();
+    if (PendingStopSignal() != 0) return Stopped();
     DWORD done = 0;
     const DWORD size = bytes.size() > 65536 ? 65536 : static_cast<DWORD>(bytes.size());
     if (!WriteFile(output_, bytes.data(), size, &done, nullptr)) return Failed(GetLastError());
@@ -282,12 +181,12 @@ IoResult WindowsConsole::write(std::string_view bytes) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writeConsole(std::string_view bytes) {
-  if (gStopSignal != 0) return Stopped();
+IoResult WindowsTerminal::writeConsole(std::string_view bytes) {
+  if (PendingStopSignal() != 0) return Stopped();
   return escapes_ ? writeText(bytes) : writePlainConsole(bytes);
 }
 
-IoResult WindowsConsole::writeText(std::string_view bytes) {
+IoResult WindowsTerminal::writeText(std::string_view bytes) {
   wchar_t wide[512];
   // What the last write left of a broken-off character goes first, completed byte by byte.
   while (carryLength_ > 0 && !bytes.empty()) {
@@ -318,9 +217,9 @@ IoResult WindowsConsole::writeText(std::string_view bytes) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writeWide(const wchar_t* text, std::size_t length) {
+IoResult WindowsTerminal::writeWide(const wchar_t* text, std::size_t length) {
   while (length > 0) {
-    if (gStopSignal != 0) return Stopped();
+    if (PendingStopSignal() != 0) return Stopped();
     DWORD done = 0;
     if (!WriteConsoleW(output_, text, static_cast<DWORD>(length), &done, nullptr)) {
       return Failed(GetLastError());
@@ -332,7 +231,7 @@ IoResult WindowsConsole::writeWide(const wchar_t* text, std::size_t length) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsConsole::writePlainConsole(std::string_view bytes) {
+IoResult WindowsTerminal::writePlainConsole(std::string_view bytes) {
   // Escape sequences are done here; all else goes out as text. Only Console's two sequences
   // are known, and no other escape byte reaches the screen.
   IoResult result{IoStatus::kOk};
@@ -359,7 +258,7 @@ IoResult WindowsConsole::writePlainConsole(std::string_view bytes) {
   return result;
 }
 
-IoResult WindowsConsole::clearWithoutEscapes() {
+IoResult WindowsTerminal::clearWithoutEscapes() {
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
   const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);

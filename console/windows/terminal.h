@@ -9,13 +9,14 @@
 
 #include "console/console_device.h"
 #include "console/windows/console_input.h"
+#include "console/windows/console_stops.h"
 
-class WindowsConsole final : public ConsoleDevice {
+class WindowsTerminal final : public ConsoleDevice {
  public:
-  WindowsConsole();
-  ~WindowsConsole() override;
-  WindowsConsole(const WindowsConsole&) = delete;
-  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  WindowsTerminal();
+  ~WindowsTerminal() override;
+  WindowsTerminal(const WindowsTerminal&) = delete;
+  WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
   IoResult readByte(int timeoutMs, unsigned char& byte) override;
   IoResult write(std::string_view bytes) override;
@@ -33,6 +34,8 @@ class WindowsConsole final : public ConsoleDevice {
   IoResult clearWithoutEscapes();
   IoResult writePlainConsole(std::string_view bytes);
 
+  // Made first and gone last: stops are caught for as long as the console is the program's.
+  ConsoleStops stops_;
   void* input_ = nullptr;
   void* output_ = nullptr;
   bool keyboardIsConsole_ = false;
@@ -56,12 +59,3 @@ class WindowsConsole final : public ConsoleDevice {
   char escape_[8] = {};
   std::size_t escapeLength_ = 0;
 };
-
-// The stop that has come (2 Ctrl-C, 3 Ctrl-Break, 1 the window closed, 15 logoff or
-// shutdown, numbered as the POSIX signals that do the same), or 0. Blocking work elsewhere
-// (the printer) checks it to give up instead of going on.
-int PendingStopSignal();
-
-// The POSIX-style system error number for a Windows error code: what the shared reports
-// turn into words.
-int ErrnoForWindowsError(unsigned long error);

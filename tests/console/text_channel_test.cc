@@ -42,6 +42,8 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
       {"zero", [](TextChannel& c) { c.writeNumber(0, 1); }, "0"},
       {"number wider than field", [](TextChannel& c) { c.writeNumber(100, 2); }, "100"},
       {"16-bit extremes", [](TextChannel& c) { c.writeNumber(INT16_MIN, 3); }, "-32768"},
+      {"the longest number everywhere", [](TextChannel& c) { c.writeNumber(INT32_MIN, 12); },
+       " -2147483648"},
       {"8-bit field stays a number",
        [](TextChannel& c) {
          std::int8_t value = 65;
@@ -64,6 +66,20 @@ TEST(TextChannel, FieldWidthsRightAlignAndNeverCut) {
     } else {
       EXPECT_EQ(sink.bytes(), row.expected);
     }
+  }
+}
+
+TEST(TextChannel, ANumberAtTheEndOfAFullBufferIsHandedOnWhole) {
+  // A screen gathers 4096 bytes: the field goes in whole, over the edge, or after it.
+  for (std::size_t gathered : {4090u, 4091u, 4092u, 4093u, 4096u}) {
+    SCOPED_TRACE(gathered);
+    RecordingSink sink;
+    TextChannel channel(sink, TextChannel::HandOn::kWhenAsked);
+    const std::string before(gathered, 'x');
+    channel.writeText(before);
+    channel.writeNumber(-42, 6);
+    channel.handOn();
+    EXPECT_EQ(sink.bytes(), before + "   -42");
   }
 }
 

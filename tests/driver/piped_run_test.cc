@@ -1,9 +1,13 @@
 // The real program with a pipe for a keyboard: a scripted run end to end, and the ways its
 // output can be lost (closed, or a reader that went away), which must end the run with the
-// console-failure code instead of a crash or an endless loop.
+// console-failure code instead of a crash or an endless loop; and a file for a keyboard, whose
+// unused rest is left to the next reader.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "console/exit_code.h"
@@ -101,4 +105,35 @@ TEST(PipedRun, StartedWithChildSignalsIgnoredAFailedJobIsStillAFailure) {
   EXPECT_NE(outcome.output.find("Printing failed: print spooler: lp exited with status 1.\r\n"),
             std::string::npos)
       << outcome.output;
+}
+
+TEST(PipedRun, AFileForInputKeepsWhatTheRunDidNotUseForTheNextReader) {
+  struct Case {
+    const char* note;
+    std::string answers;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"a line after the last answer", kOneFighter, "TAIL\n"},
+      {"more than one read's worth", kOneFighter, Repeat("rest of the file\n", 1000)},
+      {"the last answer's line is used whole", "xxBob\nm\n7\n3\ny\nn\nnope, done\n", "TAIL\n"},
+      {"nothing left", kOneFighter, ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    char path[] = "/tmp/dicewright-answers-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string bytes = row.answers + row.rest;
+    const bool written =
+        write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fd);
+    const ChildOutcome outcome =
+        RunChild({"sh", "-c", "{ \"$0\" >/dev/null; echo \"status $?\"; cat; } < \"$1\"",
+                  DICEWRIGHT_BINARY, path},
+                 "");
+    std::remove(path);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(outcome.output, "status 0\n" + row.rest);
+  }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/column_width.h"
 #include "console/exit_code.h"
@@ -39,7 +43,7 @@ TEST_F(ScriptedRun, EachRerolledSheetReachesTheScreenInOneWrite) {
     std::string keys = Keys({kWelcomeKeys, kHumanFighter});
     for (int n = 0; n < rejections[i]; ++n) keys += "n\n";
     ASSERT_EQ(run(keys + "y\nn\nn\n"), kExitSuccess);
-    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), rejections[i] + 1u);
+    EXPECT_EQ(Count(screen(), "Is this OK (Y/y/N/n)"), static_cast<std::size_t>(rejections[i]) + 1);
     writes[i] = device_.writes();
   }
   EXPECT_EQ(writes[1] - writes[0], rejections[1]);
@@ -215,6 +219,32 @@ TEST_F(ScriptedRun, ANameOfWideCharactersKeepsTwentyColumnsOnBothSheets) {
 
 namespace {
 
+// Keeps what the run reported and what the screen held then; its status is the failure's code
+// plus 1000, so that a test sees whose status the run ends with.
+class RecordingWayOut final : public WayOut {
+ public:
+  explicit RecordingWayOut(const FakeConsoleDevice& device) : device_(device) {}
+  void report(std::string_view line, bool screenMidLine) override {
+    lines.emplace_back(line);
+    midLine = screenMidLine;
+    screenAtReport = device_.output();
+  }
+  int exitStatus(const ConsoleFailure& failure) override { return failure.exitCode() + 1000; }
+
+  std::vector<std::string> lines;
+  bool midLine = false;
+  std::string screenAtReport;
+
+ private:
+  const FakeConsoleDevice& device_;
+};
+
+// A printer that fails in a way the program does not expect.
+class ThrowingPrinter final : public Printer {
+ public:
+  std::string_view print(const SheetWriter&) override { throw std::runtime_error("unexpected"); }
+};
+
 // For runs that never print.
 class UnusedPrinter final : public Printer {
  public:
@@ -225,6 +255,51 @@ class UnusedPrinter final : public Printer {
 };
 
 }  // namespace
+
+TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool throwingPrinter;
+    bool failWrites;
+    int status;
+    const char* report;           // nullptr: none
+    std::optional<bool> midLine;  // how the screen was left, where the case settles it
+  };
+  const Case cases[] = {
+      {"the user ends the run", Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", "n\n"}), false,
+       false, kExitSuccess, nullptr, std::nullopt},
+      {"the input ends at a question", Keys({kWelcomeKeys, kHumanFighter}), false, false,
+       1000 + kExitInputEnded, "dicewright: console failure 2: the keyboard input ended", true},
+      {"the screen cannot be written", "", false, true, 1000 + kExitOutputFailed,
+       "dicewright: console failure 4: writing the screen failed (Broken pipe)", std::nullopt},
+      {"an unexpected exception", Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n"}), true, false,
+       kExitInternalError, "dicewright: internal error", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    FakeConsoleDevice device;
+    device.type(row.keys);
+    if (row.failWrites) device.failWrites(EPIPE);
+    FakePrinter paper;
+    ThrowingPrinter throwing;
+    Printer& printer = row.throwingPrinter ? static_cast<Printer&>(throwing) : paper;
+    LinearCongruentialRandom random(20261222);
+    RecordingWayOut wayOut(device);
+
+    EXPECT_EQ(RunToExitStatus(device, printer, random, wayOut), row.status);
+    if (row.report == nullptr) {
+      EXPECT_TRUE(wayOut.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(wayOut.lines, std::vector<std::string>{row.report});
+    if (row.midLine) {
+      EXPECT_EQ(wayOut.midLine, *row.midLine);
+    }
+    EXPECT_EQ(wayOut.screenAtReport, device.output())
+        << "the screen is handed on before the report";
+  }
+}
 
 // A Monk's roll takes 35 draws for the scores, two for height and weight in their middle bands
 // and two dice of 4, and no more: the roll after it starts at the 40th draw.

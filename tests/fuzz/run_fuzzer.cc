@@ -217,16 +217,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&seed, data + 1, sizeof seed);
   FakeConsoleDevice device(interactive, /*smart=*/true);
   device.type(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5));
-  Console console(device);
   PrinterChannel printer("/dev/null");
   LinearCongruentialRandom random(seed);
-  int exitCode = kExitSuccess;
-  try {
-    RunDicewright(console, printer, random);
-    console.flush();
-  } catch (const ConsoleFailure& failure) {
-    exitCode = failure.exitCode();
-  }
+  WayOut quiet;
+  const int exitCode = RunToExitStatus(device, printer, random, quiet);
   if (exitCode != kExitInputEnded && exitCode != kExitSuccess) {
     std::fprintf(stderr, "run ended with %d, not by the input's end or the user\n", exitCode);
     std::abort();

@@ -7,23 +7,20 @@
 
 #include <cstdio>
 
+#include "bench/counting_allocator.h"
 #include "console/exit_code.h"
 #include "console/posix/printer.h"
 #include "driver/run.h"
-#include "tests/heap/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-// Runs to the end and returns how many allocations the run made; exitCode is 0 or the code of
-// the console failure that ended it.
-long AllocationsOfARun(Console& console, Printer& printer, Random& random, int& exitCode) {
+// Runs to the end and returns how many allocations the run made; exitCode is the run's exit
+// status.
+long AllocationsOfARun(ConsoleDevice& device, Printer& printer, Random& random, int& exitCode) {
+  WayOut quiet;
   StartCountingAllocations();
-  try {
-    RunDicewright(console, printer, random);
-  } catch (const ConsoleFailure& failure) {
-    exitCode = failure.exitCode();
-  }
+  exitCode = RunToExitStatus(device, printer, random, quiet);
   return StopCountingAllocations();
 }
 
@@ -47,12 +44,11 @@ TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
       "Gr\xc3\xbc"
       "b\xe7\x95\x8c\x7f\xcc\x81\n\n6\n4\ny\nn\ny\n");
   device.type("Strider Longname The Third\nm\n7\n5\ny\ny\nn\n");
-  Console console(device);
   PrinterChannel printer(pattern);
   LinearCongruentialRandom random(4242);
 
   int exitCode = kExitSuccess;
-  const long allocations = AllocationsOfARun(console, printer, random, exitCode);
+  const long allocations = AllocationsOfARun(device, printer, random, exitCode);
   std::remove(pattern);
 
   EXPECT_EQ(exitCode, kExitSuccess);
@@ -67,13 +63,12 @@ TEST(NoHeapAfterStart, PrintingThroughTheSpooler) {
   device.type("xx");
   device.type("Merlin\nm\n7\n7\ny\ny\ny\n");
   device.type("Slink\nf\n2\n8\ny\ny\nn\n");
-  Console console(device);
   PrinterChannel printer("/nonexistent/dicewright/lp0", "lp");
   LinearCongruentialRandom random(4242);
   ASSERT_TRUE(printer.usesSpooler());
 
   int exitCode = kExitSuccess;
-  const long allocations = AllocationsOfARun(console, printer, random, exitCode);
+  const long allocations = AllocationsOfARun(device, printer, random, exitCode);
 
   EXPECT_EQ(exitCode, kExitSuccess);
   EXPECT_EQ(device.output().find("Printing failed"), std::string::npos) << device.output();

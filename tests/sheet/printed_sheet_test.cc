@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
-#include "sheet/screen_sheet.h"
+#include "driver/run.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,7 +70,9 @@ std::vector<std::string> PrintedLines(const CharacterRecord& character) {
 void SetSpellbook(CharacterRecord& character, std::int16_t spellPoints,
                   const std::vector<std::string_view>& spells) {
   character.tail.spells.spellPoints = spellPoints;
-  for (int i = 0; i < kSpellbookSize; ++i) character.tail.spells.spellbook[i] = spells[i];
+  for (std::size_t i = 0; i < std::size(character.tail.spells.spellbook); ++i) {
+    character.tail.spells.spellbook[i] = spells[i];
+  }
 }
 
 // Every percentage different, so a line that prints the wrong slot shows.
@@ -476,12 +475,9 @@ TEST(PrintedSheet, ValuesEqualTheScreenSheetsForTheSameRoll) {
       record.race = row.race;
       record.characterClass = row.characterClass;
       LinearCongruentialRandom random(seed);
-      RollAbilities(record, random);
-      RollHeightAndWeight(record, random);
-      RollCombatValues(record, random);
       FakeConsoleDevice device;
       Console console(device);
-      ShowCharacterSheet(record, console, random);
+      RollCharacter(record, console, random);
       console.flush();
       const std::vector<std::string> screen = SplitLines(AfterLastClear(device.output()));
       const std::vector<std::string> paper = PrintedLines(record);

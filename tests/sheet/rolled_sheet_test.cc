@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rules/abilities.h"
-#include "rules/combat_values.h"
-#include "rules/height_weight.h"
+#include "driver/run.h"
 #include "sheet/printed_sheet.h"
-#include "sheet/screen_sheet.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -32,12 +29,9 @@ std::vector<int> Draws(std::initializer_list<int> dice) {
 // Runs the stages of one roll in the driver's order; every scripted draw must be used.
 Sheets RollShowAndPrint(CharacterRecord& record, const std::vector<int>& draws) {
   ScriptedRandom random(draws);
-  RollAbilities(record, random);
-  RollHeightAndWeight(record, random);
-  RollCombatValues(record, random);
   FakeConsoleDevice device;
   Console console(device);
-  ShowCharacterSheet(record, console, random);
+  RollCharacter(record, console, random);
   console.flush();
   EXPECT_EQ(random.remaining(), 0u) << "scripted draws left over";
 

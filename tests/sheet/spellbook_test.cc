@@ -28,7 +28,7 @@ std::string SpellbookLines(const SixSpells& s) {
 
 SixSpells Stored(const CharacterRecord& record) {
   SixSpells stored;
-  for (int i = 0; i < kSpellbookSize; ++i) {
+  for (std::size_t i = 0; i < stored.size(); ++i) {
     stored[i] = std::string(record.tail.spells.spellbook[i].view());
   }
   return stored;

@@ -85,14 +85,9 @@ std::string_view FakePrinter::print(const SheetWriter& sheet) {
 int RunScripted(FakeConsoleDevice& device, Printer& printer, std::string_view keys,
                 std::uint32_t seed) {
   device.type(keys);
-  Console console(device);
   LinearCongruentialRandom random(seed);
-  try {
-    RunDicewright(console, printer, random);
-  } catch (const ConsoleFailure& failure) {
-    return failure.exitCode();
-  }
-  return kExitSuccess;
+  WayOut quiet;
+  return RunToExitStatus(device, printer, random, quiet);
 }
 
 std::string Keys(std::initializer_list<std::string_view> parts) {

@@ -159,7 +159,7 @@ class FakePrinter final : public Printer {
 };
 
 // A whole run of the program with keys typed on device, printing on printer and the generator
-// seeded with seed; 0, or the exit code of the console failure that ended it.
+// seeded with seed, to its exit status: 0, or the code of the console failure that ended it.
 int RunScripted(FakeConsoleDevice& device, Printer& printer, std::string_view keys,
                 std::uint32_t seed = 20261222);
 // The parts, one after the other.

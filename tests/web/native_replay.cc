@@ -72,17 +72,11 @@ int main(int argc, char** argv) {
   UseUtf8CharacterType();
   ReplayDevice device(std::move(keys));
   FilePrinter printer(printed);
-  Console console(device);
   LinearCongruentialRandom random;
   SeedRandomFromClock(
       random, {std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4])});
-  int status = kExitSuccess;
-  try {
-    RunDicewright(console, printer, random);
-    console.flush();
-  } catch (const ConsoleFailure& failure) {
-    status = failure.exitCode();
-  }
+  WayOut quiet;
+  const int status = RunToExitStatus(device, printer, random, quiet);
   std::fclose(printed);
   std::fflush(stdout);
   return status;

@@ -84,7 +84,7 @@ class OwnConsole : public ::testing::Test {
   DWORD userOutputMode_ = 0;
 };
 
-std::string ReadAll(WindowsConsole& console, int timeoutMs) {
+std::string ReadAll(WindowsTerminal& console, int timeoutMs) {
   std::string bytes;
   unsigned char byte = 0;
   while (console.readByte(timeoutMs, byte).status == IoStatus::kOk) {
@@ -97,7 +97,7 @@ std::string ReadAll(WindowsConsole& console, int timeoutMs) {
 
 TEST_F(OwnConsole, TakesSingleKeysAndGivesTheUsersModesBack) {
   {
-    WindowsConsole console;
+    WindowsTerminal console;
     EXPECT_TRUE(console.isInteractive());
     EXPECT_TRUE(console.isSmart());
     DWORD mode = 0;
@@ -110,7 +110,7 @@ TEST_F(OwnConsole, TakesSingleKeysAndGivesTheUsersModesBack) {
 }
 
 TEST_F(OwnConsole, KeysComeAsTheBytesOfATerminalAndAWaitEndsInTime) {
-  WindowsConsole console;
+  WindowsTerminal console;
   typeKeys({{VK_SHIFT, 0}, {VK_UP, 0}, {'Z', L'Z'}, {0, L'\u00eb'}, {VK_RETURN, L'\r'}});
   EXPECT_EQ(ReadAll(console, 200), "\x1b[AZ\xc3\xab\r");
   unsigned char byte = 0;
@@ -122,7 +122,7 @@ TEST_F(OwnConsole, KeysComeAsTheBytesOfATerminalAndAWaitEndsInTime) {
 TEST_F(OwnConsole, CtrlCEndsTheRunWithStatus130) {
   for (int run = 0; run < 2; ++run) {  // a second run is stopped as well as the first
     {
-      WindowsConsole device;
+      WindowsTerminal device;
       Console console(device);
       ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
       try {
@@ -137,7 +137,7 @@ TEST_F(OwnConsole, CtrlCEndsTheRunWithStatus130) {
 }
 
 TEST_F(OwnConsole, CtrlBreakEndsTheRunWithStatus131) {
-  WindowsConsole device;
+  WindowsTerminal device;
   Console console(device);
   if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
     GTEST_SKIP() << "this console cannot raise Ctrl-Break (wine cannot)";
@@ -151,7 +151,7 @@ TEST_F(OwnConsole, CtrlBreakEndsTheRunWithStatus131) {
 }
 
 TEST_F(OwnConsole, WritesUtf8CutAnywhere) {
-  WindowsConsole console;
+  WindowsTerminal console;
   ASSERT_EQ(console.write("\r\n").status, IoStatus::kOk);
   // Characters cut by the ends of writes: in two, in three, and a start that another
   // character's start cuts short.
@@ -171,7 +171,7 @@ TEST(PipedConsole, BytesAsTheyComeAndNoConsoleModes) {
   SetStdHandle(STD_INPUT_HANDLE, readKeys);
   SetStdHandle(STD_OUTPUT_HANDLE, writeScreen);
   {
-    WindowsConsole console;
+    WindowsTerminal console;
     EXPECT_FALSE(console.isInteractive());
     EXPECT_FALSE(console.isSmart());
     unsigned char byte = 0;

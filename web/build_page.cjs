@@ -1,12 +1,14 @@
 // Makes the one self-contained page: the template with xterm.js, its style, its licence, the
-// program and the page's own script put in where the template marks them.
-//   node build_page.js page.html page.js XTERM_PACKAGE_DIR dicewright.js dicewright.wasm OUTPUT
+// program, its version and licence, and the page's own script put in where the template marks
+// them.
+//   node build_page.cjs page.html page.js XTERM_PACKAGE_DIR dicewright.js dicewright.wasm \
+//     LICENSE VERSION OUTPUT
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-const [templatePath, pageScriptPath, xtermDir, programPath, wasmPath, outputPath] =
-  process.argv.slice(2);
+const [templatePath, pageScriptPath, xtermDir, programPath, wasmPath, licensePath, version,
+  outputPath] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
 
 // A script or style inside the page must not end its own element early, and the source map
@@ -25,11 +27,18 @@ const parts = {
   PROGRAM_JS: inlined(read(programPath)),
   PROGRAM_WASM: fs.readFileSync(wasmPath).toString('base64'),
   PAGE_JS: inlined(read(pageScriptPath)),
+  LICENSE: escapeHtml(read(licensePath).trim()),
+  VERSION: escapeHtml(version),
 };
-let page = read(templatePath);
-for (const [name, text] of Object.entries(parts)) {
+const template = read(templatePath);
+for (const name of Object.keys(parts)) {
   const mark = `@${name}@`;
-  if (page.split(mark).length !== 2) throw new Error(`${templatePath}: ${mark} must appear once`);
-  page = page.split(mark).join(text);
+  if (template.split(mark).length !== 2) {
+    throw new Error(`${templatePath}: ${mark} must appear once`);
+  }
 }
+// In one pass over the template, so that a mark inside a part put in (a script may hold one)
+// stays as it is.
+const page = template.replace(/@([A-Z_]+)@/g,
+  (mark, name) => (Object.hasOwn(parts, name) ? parts[name] : mark));
 fs.writeFileSync(outputPath, page);

@@ -2,7 +2,7 @@
 // from navigation to the first welcome page in the terminal (the median of several loads), and
 // the network requests after loading (while the pages are turned and a character is made and
 // printed). Each figure against its goal; exits with 1 when one is missed.
-//   NODE_PATH=<npm folder>/node_modules node web_page.js dicewright.html chromium
+//   NODE_PATH=<npm folder>/node_modules node web_page.cjs dicewright.html chromium
 'use strict';
 const fs = require('node:fs');
 const zlib = require('node:zlib');

@@ -1,4 +1,4 @@
-#include "tests/heap/counting_allocator.h"
+#include "bench/counting_allocator.h"
 
 #include <atomic>
 #include <cstdlib>

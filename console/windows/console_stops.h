@@ -1,0 +1,26 @@
+#pragma once
+// The stops that end a run on Windows: Ctrl-C, Ctrl-Break, the console window closing, logoff
+// and shutdown, numbered as the POSIX signals that do the same (2, 3, 1 and 15), so that the
+// exit status is the same 128 + n. One console-control handler keeps the first stop that came and
+// sets an event that every wait for a key watches; the printer looks at PendingStopSignal() to give
+// up instead of going on.
+//
+// The handler belongs to the process, so there is one ConsoleStops at a time: the terminal
+// owns it.
+
+class ConsoleStops {
+ public:
+  // Installs the handler, with no stop come yet. Windows ends the process soon after the window
+  // closes, at logoff and at shutdown: the handler then calls giveBack (if not null), on a
+  // thread of its own, so that the user's console comes back first.
+  explicit ConsoleStops(void (*giveBack)());
+  // Tells a handler that waits that the console is back, then removes the handler.
+  ~ConsoleStops();
+  ConsoleStops(const ConsoleStops&) = delete;
+  ConsoleStops& operator=(const ConsoleStops&) = delete;
+};
+
+// The stop that has come, or 0.
+int PendingStopSignal();
+// An event set when a stop comes, for a wait to watch; null while there is no ConsoleStops.
+void* StopEvent();

@@ -1,0 +1,274 @@
+// The POSIX keyboard reads its input in blocks. Whatever the blocks are, the keys and lines
+// taken from them must be those the bytes make one at a time, and a regular file must get back
+// what was read but not used.
+
+#include "console/posix/input_buffer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/exit_code.h"
+#include "console/key_reader.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Input through a real pipe, in chunks: a chunk goes into the pipe only once everything before
+// it has been taken, so every chunk is a read of its own. A chunk "after a pause" arrives only
+// once a wait for it has timed out, as a terminal's bytes do after a pause.
+class ChunkedPipe final : public ConsoleDevice {
+ public:
+  struct Chunk {
+    std::string bytes;
+    bool afterPause = false;
+  };
+
+  ChunkedPipe(std::vector<Chunk> chunks, bool interactive)
+      : chunks_(std::move(chunks)), interactive_(interactive) {
+    EXPECT_EQ(pipe(ends_), 0);
+    input_.emplace(ends_[0]);
+  }
+  ~ChunkedPipe() override {
+    input_.reset();
+    close(ends_[0]);
+    if (ends_[1] >= 0) close(ends_[1]);
+  }
+  ChunkedPipe(const ChunkedPipe&) = delete;
+  ChunkedPipe& operator=(const ChunkedPipe&) = delete;
+
+  IoResult readByte(int timeoutMs, unsigned char& byte) override {
+    // An empty chunk adds nothing to wait for: the next one goes with it.
+    while (taken_ == sent_ && next_ < chunks_.size() &&
+           (!chunks_[next_].afterPause || timeoutMs < 0)) {
+      sendNext();
+    }
+    const IoResult result = input_->readByte(timeoutMs, byte);
+    if (result.status == IoStatus::kOk) ++taken_;
+    if (result.status == IoStatus::kTimeout && next_ < chunks_.size()) sendNext();
+    return result;
+  }
+  IoResult write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    return {IoStatus::kOk};
+  }
+  bool isInteractive() const override { return interactive_; }
+  bool isSmart() const override { return false; }
+  bool inputWaiting() const override { return input_->waiting(); }
+
+  // The screen's writes, one string each.
+  std::vector<std::string> writes;
+
+  // Blocks the buffer took from the pipe so far, as far as the chunks show them.
+  std::size_t chunksSent() const { return next_; }
+
+ private:
+  void sendNext() {
+    const std::string& bytes = chunks_[next_++].bytes;
+    ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    sent_ += bytes.size();
+    if (next_ == chunks_.size()) {
+      close(ends_[1]);  // the input ends after the last chunk
+      ends_[1] = -1;
+    }
+  }
+
+  std::vector<Chunk> chunks_;
+  bool interactive_;
+  int ends_[2] = {-1, -1};
+  std::optional<InputBuffer> input_;
+  std::size_t next_ = 0;
+  std::size_t sent_ = 0;
+  std::size_t taken_ = 0;
+};
+
+// What the console makes of a dialogue's input: a key, a name, a menu number, an answer and a
+// last line without a line end, then the input's end.
+struct Dialogue {
+  std::string name;
+  std::optional<std::int16_t> number;
+  std::string answer;
+  std::string last;
+  int endCode = -1;
+};
+
+Dialogue ReadDialogue(ConsoleDevice& device) {
+  Console console(device);
+  Dialogue seen;
+  console.waitForKey();
+  BoundedText<20> name;
+  console.readLine(name);
+  seen.name = std::string(name.view());
+  seen.number = console.readNumber();
+  BoundedText<1> answer;
+  console.readLine(answer);
+  seen.answer = std::string(answer.view());
+  BoundedText<20> last;
+  console.readLine(last);
+  seen.last = std::string(last.view());
+  try {
+    console.waitForKey();
+  } catch (const ConsoleFailure& failure) {
+    seen.endCode = failure.exitCode();
+  }
+  return seen;
+}
+
+// A key of two bytes, a name with a control character, wide and combining characters and more
+// than 20 characters, blank and empty lines before a number, CR LF, and a line without an end.
+const std::string kDialogue =
+    "\xc3\xa9"
+    "  B\xc3\xb6\tb\xe7\x95\x8c"
+    "e\xcc\x81 is a rather long name\n"
+    "\n   \n  -12 goblins\n"
+    "yes\r\n"
+    "last";
+
+TEST(InputBuffer, ASplitAnywhereReadsAsTheWholeDoes) {
+  for (std::size_t split = 0; split <= kDialogue.size(); ++split) {
+    SCOPED_TRACE("split after byte " + std::to_string(split));
+    ChunkedPipe device({{kDialogue.substr(0, split)}, {kDialogue.substr(split)}}, false);
+    const Dialogue seen = ReadDialogue(device);
+    EXPECT_EQ(seen.name,
+              "  B\xc3\xb6"
+              "b\xe7\x95\x8c"
+              "e\xcc\x81 is a rather");
+    EXPECT_EQ(seen.number, std::optional<std::int16_t>(-12));
+    EXPECT_EQ(seen.answer, "y");
+    EXPECT_EQ(seen.last, "last");
+    EXPECT_EQ(seen.endCode, kExitInputEnded);
+    EXPECT_EQ(device.chunksSent(), 2u);
+  }
+}
+
+TEST(InputBuffer, LinesLongerThanABlockKeepTheirStartAndTheNextLine) {
+  // One write of more than three blocks: the name fills them, and the number's line starts on
+  // the last byte of the third, so the reads split it too.
+  const std::string input =
+      "x" + std::string(3 * InputBuffer::kCapacity - 4, 'a') + "b\n  17\ny\nlast";
+  ChunkedPipe device({{input}}, false);
+  const Dialogue seen = ReadDialogue(device);
+  EXPECT_EQ(seen.name, std::string(20, 'a'));
+  EXPECT_EQ(seen.number, std::optional<std::int16_t>(17));
+  EXPECT_EQ(seen.answer, "y");
+  EXPECT_EQ(seen.last, "last");
+  EXPECT_EQ(seen.endCode, kExitInputEnded);
+}
+
+TEST(InputBuffer, KeysOnATerminalWaitOnlyWhereTheBufferIsEmpty) {
+  struct Case {
+    const char* note;
+    std::vector<ChunkedPipe::Chunk> chunks;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"a sequence in one block", {{"\x1b[Ax"}}, {key::kArrowUp, 'x'}},
+      {"a sequence over two blocks, in time", {{"\x1b"}, {"[A"}, {"x"}}, {key::kArrowUp, 'x'}},
+      {"a sequence cut by a pause", {{"\x1b"}, {"[A", true}}, {key::kEscape, '[', 'A'}},
+      {"Alt over two blocks, in time", {{"\x1b"}, {"x"}}, {key::kAlt + 'x'}},
+      {"a lone Escape, the next key later", {{"\x1b"}, {"x", true}}, {key::kEscape, 'x'}},
+      {"a character over two blocks, in time", {{"\xc3"}, {"\xa9"}}, {0xe9}},
+      {"a character cut by a pause",
+       {{"\xc3"},
+        {"\xa9"
+         "x",
+         true}},
+       {key::kNotACharacter, key::kNotACharacter, 'x'}},
+      {"a long sequence over blocks", {{"\x1b[1;"}, {"5"}, {"Cx"}}, {key::kOtherSequence, 'x'}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    ChunkedPipe device(row.chunks, true);
+    KeyReader keys(device);
+    std::vector<int> seen;
+    int key = 0;
+    while (keys.readKey(key).status == IoStatus::kOk) seen.push_back(key);
+    EXPECT_EQ(seen, row.keys);
+  }
+}
+
+TEST(InputBuffer, TheScreenIsHandedOnBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
+  ChunkedPipe device({{"Bob\nm\n"}, {"7\n"}}, false);
+  {
+    Console console(device);
+    BoundedText<20> line;
+    for (const char* question : {"Q1", "Q2", "Q3"}) {
+      console.screen().writeText(question);
+      console.readLine(line);
+    }
+    EXPECT_EQ(line.view(), "7");
+    console.flush();
+  }
+  // Q1 before the first keys came; Q2 while "m" waited; Q3 before waiting for "7".
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"Q1", "\r\nQ2\r\nQ3", "\r\n"}));
+}
+
+// A temporary file of the given bytes, open for reading; removed with the object.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& bytes) {
+    char path[] = "/tmp/dicewright-input-XXXXXX";
+    fd_ = mkstemp(path);
+    EXPECT_GE(fd_, 0);
+    unlink(path);
+    EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    lseek(fd_, 0, SEEK_SET);
+  }
+  ~InputFile() { close(fd_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int fd() const { return fd_; }
+  off_t offset() const { return lseek(fd_, 0, SEEK_CUR); }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(InputBuffer, AFileGetsBackWhatWasReadButNotTaken) {
+  const std::string bytes(3 * InputBuffer::kCapacity + 10, 'z');
+  for (std::size_t taken :
+       {std::size_t{0}, std::size_t{1}, InputBuffer::kCapacity - 1, InputBuffer::kCapacity,
+        InputBuffer::kCapacity + 1, bytes.size() - 1, bytes.size()}) {
+    SCOPED_TRACE("taken " + std::to_string(taken));
+    InputFile file(bytes);
+    InputBuffer input(file.fd());
+    unsigned char byte = 0;
+    for (std::size_t i = 0; i < taken; ++i)
+      ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    input.giveBack();
+    EXPECT_EQ(file.offset(), static_cast<off_t>(taken));
+    // Given back once: the buffer is empty and reads on from the offset.
+    input.giveBack();
+    EXPECT_EQ(file.offset(), static_cast<off_t>(taken));
+    if (taken < bytes.size()) {
+      EXPECT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    } else {
+      EXPECT_EQ(input.readByte(-1, byte).status, IoStatus::kEnd);
+    }
+  }
+}
+
+TEST(InputBuffer, APipeCannotTakeBytesBackAndIsLeftAsItIs) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "abc", 3), 3);
+  close(ends[1]);
+  {
+    InputBuffer input(ends[0]);
+    unsigned char byte = 0;
+    ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    input.giveBack();
+    EXPECT_EQ(input.readByte(-1, byte).status, IoStatus::kEnd) << "the block was read whole";
+  }
+  close(ends[0]);
+}
+
+}  // namespace
