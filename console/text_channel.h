@@ -3,6 +3,11 @@
 // are its two instances. The channel gathers its bytes in a fixed buffer and hands them to its
 // sink in one write: at every line end, or, for the screen, only when asked (before every
 // read) and when the buffer is full. A failure shows at that hand-on.
+//
+// How a channel fails is its sink's: the screen's throws ConsoleFailure and the run ends, so
+// code that writes to the screen looks at no result; the printer's returns false, and from
+// then on every write returns false and writes nothing, so code that writes to the printer
+// tests each line's result and stops at the first line refused.
 
 #include <cstddef>
 #include <cstring>
@@ -16,8 +21,7 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   // Takes all of bytes, or returns false and keeps the reason for its owner to report. A sink
-  // whose failure ends the run throws instead and never returns false (the screen's:
-  // ConsoleFailure).
+  // whose failure ends the run throws instead and never returns false.
   virtual bool write(std::string_view bytes) = 0;
 };
 
@@ -84,9 +88,13 @@ class TextChannel {
   bool writeAnyNumber(long value, int width);
   // A field of `width` columns, wider than its value.
   bool writePadded(std::string_view value, int width);
+  // Marked so that the compiler lays out the copy, not the rare ways, as the straight path of
+  // every write inlined into a sheet.
   bool send(std::string_view bytes) {
-    if (failed_) return false;
-    if (bytes.size() > kCapacity || length_ + bytes.size() > kCapacity) {
+    if (failed_) [[unlikely]] {
+      return false;
+    }
+    if (bytes.size() > kCapacity || length_ + bytes.size() > kCapacity) [[unlikely]] {
       return sendOverFull(bytes);
     }
     std::memcpy(buffer_ + length_, bytes.data(), bytes.size());

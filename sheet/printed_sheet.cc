@@ -1,16 +1,15 @@
 #include "sheet/printed_sheet.h"
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
+#include "sheet/sheet_lines.h"
 
 namespace {
 
-// Field widths of the common block. Scores always take two columns, so the second-column
-// labels of the ability lines all begin in column 20.
-constexpr int kScoreColumns = 2;
+// Field widths of the common block besides the scores' kScoreColumns, which put the
+// second-column labels of the ability lines in column 20.
 constexpr int kFeetColumns = 1;
 constexpr int kWeightColumns = 3;
 
@@ -60,74 +59,13 @@ constexpr std::string_view kMonkLines[] = {
 // The Druid's save is printed as well as shown, so the paper keeps it.
 constexpr std::string_view kDruidSaveLine = "  +2 Save vs. fire & lightning";
 
-// ---- Class sections: percentages, in the order printed (not the order stored) ----
+constexpr std::string_view kSpellsPerDayLabel = "  1st level Spells per day : ";
+constexpr std::string_view kThievingHeading = "  Thieving Abilities :";
 
-struct SkillLine {
-  std::string_view label;
-  std::int8_t ThiefSkills::*percentage;
-};
-
-constexpr SkillLine kThiefSkillLines[] = {
-    {"    Pick Pockets :      ", &ThiefSkills::pickPockets},
-    {"    Open Locks :        ", &ThiefSkills::openLocks},
-    {"    Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
-    {"    Move Silently :     ", &ThiefSkills::moveSilently},
-    {"    Hide in Shadows :   ", &ThiefSkills::hideInShadows},
-    {"    Hear Noise :        ", &ThiefSkills::hearNoise},
-    {"    Climb Walls :       ", &ThiefSkills::climbWalls},
-};
-
-// A Monk has no pick pockets: whatever that slot holds is never printed.
-constexpr SkillLine kMonkSkillLines[] = {
-    {"      Open Locks :        ", &ThiefSkills::openLocks},
-    {"      Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
-    {"      Move Silently :     ", &ThiefSkills::moveSilently},
-    {"      Hide in Shadows :   ", &ThiefSkills::hideInShadows},
-    {"      Hear Noise :        ", &ThiefSkills::hearNoise},
-    {"      Climb Walls :       ", &ThiefSkills::climbWalls},
-};
-
-// ---- Line helpers: each returns false once the printer has refused anything ----
-
-bool EndLine(TextChannel& printer) {
-  printer.endLine();
-  return !printer.failed();
-}
-
-bool PrintLines(std::span<const std::string_view> lines, TextChannel& printer) {
-  for (std::string_view line : lines) {
-    printer.writeText(line);
-    if (!EndLine(printer)) return false;
-  }
-  return true;
-}
-
-bool PrintValueLine(std::string_view label, long value, int width, TextChannel& printer) {
-  printer.writeText(label);
-  printer.writeNumber(value, width);
-  return EndLine(printer);
-}
-
-// An ability score, then a second label and its value as is.
-bool PrintScorePairLine(std::string_view label, long score, std::string_view secondLabel,
-                        long value, TextChannel& printer) {
-  printer.writeText(label);
-  printer.writeNumber(score, kScoreColumns);
-  printer.writeText(secondLabel);
-  printer.writeNumber(value);
-  return EndLine(printer);
-}
-
-bool PrintSkillLines(std::span<const SkillLine> lines, const ThiefSkills& skills,
-                     TextChannel& printer) {
-  for (const SkillLine& line : lines) {
-    printer.writeText(line.label);
-    printer.writeNumber(skills.*line.percentage);
-    printer.writeChar('%');
-    if (!EndLine(printer)) return false;
-  }
-  return true;
-}
+// The Thief's skill lines stand one blank nearer the edge than on the screen; the Monk's are
+// where the screen has them.
+constexpr int kThiefSkillIndent = 4;
+constexpr int kMonkSkillIndent = 6;
 
 // ---- The two parts of the sheet ----
 
@@ -140,30 +78,31 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   printer.writeChar(' ');
   printer.writeText(adjective);  // ends in a blank, so the class name follows directly
   printer.writeText(className);
-  if (!EndLine(printer)) return false;
+  if (!printer.endLine()) return false;
 
-  printer.writeText("Strength :       ");
-  printer.writeNumber(character.strength, kScoreColumns);
+  WriteScore("Strength :       ", character.strength, printer);
   // A printer that refused the score gets nothing more of the line.
   if (printer.failed()) return false;
   if (character.strength == 18 && IsWarrior(character.characterClass)) {
     printer.writeChar('/');
     printer.writeNumber(character.tail.exceptionalStrength, kScoreColumns);
   }
-  if (!EndLine(printer)) return false;
+  if (!printer.endLine()) return false;
 
-  if (!PrintScorePairLine("Intelligence :   ", character.intelligence,
-                          "   THAC0 :        ", character.thac0, printer) ||
-      !PrintScorePairLine("Wisdom :         ", character.wisdom, "   Damage Bonus : +",
-                          character.damageBonus, printer) ||
-      !PrintScorePairLine("Dexterity :      ", character.dexterity,
-                          "   AC Bonus/Penalty : ", character.acBonus, printer) ||
-      !PrintScorePairLine("Constitution :   ", character.constitution,
-                          "   Hp Bonus/Penalty : ", character.hpBonus, printer) ||
-      !PrintValueLine("Charisma :       ", character.charisma, kScoreColumns, printer) ||
-      !PrintValueLine("Comeliness :     ", character.comeliness, kScoreColumns, printer) ||
-      !PrintValueLine("Hit Points :     ", character.hitPoints, kScoreColumns, printer) ||
-      !PrintValueLine("AC w/out Armor : ", character.armorClass, kScoreColumns, printer)) {
+  WriteScore("Intelligence :   ", character.intelligence, printer);
+  if (!WriteValueLine("   THAC0 :        ", character.thac0, 0, printer)) return false;
+  // The plus sign belongs to the label and is printed whatever the bonus.
+  WriteScore("Wisdom :         ", character.wisdom, printer);
+  if (!WriteValueLine("   Damage Bonus : +", character.damageBonus, 0, printer)) return false;
+  WriteScore("Dexterity :      ", character.dexterity, printer);
+  if (!WriteValueLine("   AC Bonus/Penalty : ", character.acBonus, 0, printer)) return false;
+  WriteScore("Constitution :   ", character.constitution, printer);
+  if (!WriteValueLine("   Hp Bonus/Penalty : ", character.hpBonus, 0, printer)) return false;
+
+  if (!WriteValueLine("Charisma :       ", character.charisma, kScoreColumns, printer) ||
+      !WriteValueLine("Comeliness :     ", character.comeliness, kScoreColumns, printer) ||
+      !WriteValueLine("Hit Points :     ", character.hitPoints, kScoreColumns, printer) ||
+      !WriteValueLine("AC w/out Armor : ", character.armorClass, kScoreColumns, printer)) {
     return false;
   }
 
@@ -172,26 +111,24 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   printer.writeText("' ");
   printer.writeNumber(character.heightInches, kScoreColumns);
   printer.writeChar(kInchMark);
-  if (!EndLine(printer)) return false;
+  if (!printer.endLine()) return false;
 
-  printer.writeText("Weight :         ");
-  printer.writeNumber(character.weight, kWeightColumns);
-  printer.writeChar('#');
-  if (!EndLine(printer)) return false;
+  if (!WriteValueLine("Weight :         ", character.weight, kWeightColumns, printer, '#')) {
+    return false;
+  }
 
   printer.writeText("Special Abilities : ");
-  return EndLine(printer);
+  return printer.endLine();
 }
 
+constexpr std::string_view kSpellbookHeading[] = {"  Spellbook :", "     Read Magic"};
+
 bool PrintSpellbook(const SpellPointsAndBook& spells, TextChannel& printer) {
-  printer.writeText("  Spellbook :");
-  if (!EndLine(printer)) return false;
-  printer.writeText("     Read Magic");
-  if (!EndLine(printer)) return false;
+  if (!WriteLines(kSpellbookHeading, printer)) return false;
   for (const SpellText& spell : spells.spellbook) {
     printer.writeText("     ");
     printer.writeText(spell.view());
-    if (!EndLine(printer)) return false;
+    if (!printer.endLine()) return false;
   }
   return true;
 }
@@ -200,48 +137,49 @@ bool PrintSpellbook(const SpellPointsAndBook& spells, TextChannel& printer) {
 // the character that outlasts the run.
 bool PrintSpellbookAndPoints(const SpellPointsAndBook& spells, TextChannel& printer) {
   return PrintSpellbook(spells, printer) &&
-         PrintValueLine("  Spell Points per day : ", spells.spellPoints, 0, printer);
+         WriteValueLine("  Spell Points per day : ", spells.spellPoints, 0, printer);
 }
 
 void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
   const ClassTail& tail = character.tail;
   switch (character.characterClass) {
     case CharacterClass::Cleric:
-      PrintValueLine("  1st level Spells per day : ", tail.spellsPerDay, 0, printer);
+      WriteValueLine(kSpellsPerDayLabel, tail.spellsPerDay, 0, printer);
       return;
     case CharacterClass::Druid:
-      if (PrintValueLine("  1st level Spells per day : ", tail.spellsPerDay, 0, printer)) {
-        PrintLines({&kDruidSaveLine, 1}, printer);
+      if (WriteValueLine(kSpellsPerDayLabel, tail.spellsPerDay, 0, printer)) {
+        WriteLines({&kDruidSaveLine, 1}, printer);
       }
       return;
     case CharacterClass::Fighter:
       return;
     case CharacterClass::Ranger:
-      PrintLines(kRangerLines, printer);
+      WriteLines(kRangerLines, printer);
       return;
     case CharacterClass::Barbarian:
-      PrintLines(kBarbarianAbilities, printer);
+      WriteLines(kBarbarianAbilities, printer);
       return;
     case CharacterClass::Paladin:
-      PrintLines(kPaladinLines, printer);
+      WriteLines(kPaladinLines, printer);
       return;
     case CharacterClass::Cavalier:
-      PrintLines(kCavalierLines, printer);
+      WriteLines(kCavalierLines, printer);
       return;
     case CharacterClass::MagicUser:
     case CharacterClass::Illusionist:
       PrintSpellbookAndPoints(tail.spells, printer);
       return;
     case CharacterClass::Thief:
-      printer.writeText("  Thieving Abilities :");
-      if (EndLine(printer)) PrintSkillLines(kThiefSkillLines, tail.thiefSkills, printer);
+      if (WriteLines({&kThievingHeading, 1}, printer)) {
+        WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, tail.thiefSkills, printer, '%');
+      }
       return;
     case CharacterClass::Assassin:
-      PrintLines(kAssassinLines, printer);
+      WriteLines(kAssassinLines, printer);
       return;
     case CharacterClass::Monk:
-      if (PrintLines(kMonkLines, printer)) {
-        PrintSkillLines(kMonkSkillLines, tail.thiefSkills, printer);
+      if (WriteLines(kMonkLines, printer)) {
+        WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, tail.thiefSkills, printer, '%');
       }
       return;
   }

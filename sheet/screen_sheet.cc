@@ -1,14 +1,11 @@
 #include "sheet/screen_sheet.h"
 
-#include <span>
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
+#include "sheet/sheet_lines.h"
 #include "sheet/spellbook.h"
 #include "sheet/thieving.h"
-
-// Every write below goes to the console's screen, which throws ConsoleFailure rather than
-// report a failed write, so no result is looked at.
 
 namespace {
 
@@ -56,13 +53,6 @@ constexpr std::string_view kMonkLines[] = {
     "      Open Hand attack for 1-3 hp damage",
 };
 
-void WriteLines(std::span<const std::string_view> lines, TextChannel& screen) {
-  for (std::string_view line : lines) {
-    screen.writeText(line);
-    screen.endLine();
-  }
-}
-
 // Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
 // in column 18; the ability scores take two columns, which lines up the second column too.
 void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
@@ -79,8 +69,7 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   screen.writeText(classDisplayName(record.characterClass));
   screen.endLine();
 
-  screen.writeText("Strength :       ");
-  screen.writeNumber(record.strength, 2);
+  WriteScore("Strength :       ", record.strength, screen);
   // The tail holds exceptional strength only for a warrior with Strength 18.
   if (record.strength == 18 && IsWarrior(record.characterClass)) {
     screen.writeChar('/');
@@ -88,46 +77,23 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   }
   screen.endLine();
 
-  screen.writeText("Intelligence :   ");
-  screen.writeNumber(record.intelligence, 2);
-  screen.writeText("       THAC0 :        ");
-  screen.writeNumber(record.thac0);
-  screen.endLine();
+  WriteScore("Intelligence :   ", record.intelligence, screen);
+  WriteValueLine("       THAC0 :        ", record.thac0, 0, screen);
 
   // The plus sign belongs to the label and stands whatever the bonus.
-  screen.writeText("Wisdom :         ");
-  screen.writeNumber(record.wisdom, 2);
-  screen.writeText("       Damage Bonus : +");
-  screen.writeNumber(record.damageBonus, 1);
-  screen.endLine();
+  WriteScore("Wisdom :         ", record.wisdom, screen);
+  WriteValueLine("       Damage Bonus : +", record.damageBonus, 0, screen);
 
-  screen.writeText("Dexterity :      ");
-  screen.writeNumber(record.dexterity, 2);
-  screen.writeText("       AC Bonus :     ");
-  screen.writeNumber(record.acBonus);
-  screen.endLine();
+  WriteScore("Dexterity :      ", record.dexterity, screen);
+  WriteValueLine("       AC Bonus :     ", record.acBonus, 0, screen);
 
-  screen.writeText("Constitution :   ");
-  screen.writeNumber(record.constitution, 2);
-  screen.writeText("       hp bonus :     ");
-  screen.writeNumber(record.hpBonus);
-  screen.endLine();
+  WriteScore("Constitution :   ", record.constitution, screen);
+  WriteValueLine("       hp bonus :     ", record.hpBonus, 0, screen);
 
-  screen.writeText("Charisma :       ");
-  screen.writeNumber(record.charisma, 2);
-  screen.endLine();
-
-  screen.writeText("Comeliness :     ");
-  screen.writeNumber(record.comeliness, 2);
-  screen.endLine();
-
-  screen.writeText("Hit Points :     ");
-  screen.writeNumber(record.hitPoints, 3);
-  screen.endLine();
-
-  screen.writeText("AC w/out Armor : ");
-  screen.writeNumber(record.armorClass, 2);
-  screen.endLine();
+  WriteValueLine("Charisma :       ", record.charisma, kScoreColumns, screen);
+  WriteValueLine("Comeliness :     ", record.comeliness, kScoreColumns, screen);
+  WriteValueLine("Hit Points :     ", record.hitPoints, 3, screen);
+  WriteValueLine("AC w/out Armor : ", record.armorClass, 2, screen);
 
   screen.writeText("Height :         ");
   screen.writeNumber(record.heightFeet, 2);
@@ -136,19 +102,14 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   screen.writeText(" \"");
   screen.endLine();
 
-  screen.writeText("Weight :         ");
-  screen.writeNumber(record.weight, 3);
-  screen.writeChar('#');
-  screen.endLine();
+  WriteValueLine("Weight :         ", record.weight, 3, screen, '#');
 
   screen.writeText("Special Abilities : ");
   screen.endLine();
 }
 
 void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
-  screen.writeText("  Spells per day :");
-  screen.writeNumber(record.tail.spellsPerDay);
-  screen.endLine();
+  WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, screen);
 }
 
 // Reads only the tail variant of the record's class; for the spell casters, Thieves and

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "sheet/sheet_lines.h"
+
 namespace {
 
 // Indexed by the draw. "Message" is the last entry, so every draw of a Magic-User can give it.
@@ -57,27 +59,26 @@ void MakeDifferentFromOthers(int (&draws)[kSpellbookSize], int i, int listSize, 
   } while (changed);
 }
 
-}  // namespace
-
-const std::span<const std::string_view> MagicUserSpells = kMagicUserSpells;
-const std::span<const std::string_view> IllusionistSpells = kIllusionistSpells;
-
-// Called with the console's screen, whose writes throw on failure, so no result is looked at.
-void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
-                   TextChannel& screen, Random& random) {
-  screen.writeText(kSpellbookHeading);
-  screen.endLine();
-  screen.writeText(kFirstSpellLine);
-
+// The six first draws, then each entry made to differ from the others in turn; every draw
+// comes in that order. Stores the spells as entries 1 to 6.
+void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spells,
+                Random& random) {
   const int listSize = static_cast<int>(spells.size());
   int draws[kSpellbookSize];
   for (int& draw : draws) draw = random.RandomBelow(listSize);
-
   for (int i = 0; i < kSpellbookSize; ++i) {
     MakeDifferentFromOthers(draws, i, listSize, random);
-    const std::string_view spell = spells[static_cast<std::size_t>(draws[i])];
-    record.tail.spells.spellbook[i] = spell;
-    screen.writeText(spell);
+    book.spellbook[i] = spells[static_cast<std::size_t>(draws[i])];
+  }
+}
+
+// The heading, then the entries, each followed by ", ".
+void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
+  screen.writeText(kSpellbookHeading);
+  screen.endLine();
+  screen.writeText(kFirstSpellLine);
+  for (int i = 0; i < kSpellbookSize; ++i) {
+    screen.writeText(book.spellbook[i].view());
     screen.writeText(kAfterSpell);
     // Read Magic and entry 1 share the first line; then two entries a line.
     if (i % 2 == 0) {
@@ -88,26 +89,35 @@ void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> sp
   screen.endLine();
 }
 
-void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
-  std::int16_t points = 4;
-  switch (record.intelligence) {
+// 4, raised to 5, 6 or 7 by an Intelligence of 13 to 18.
+std::int16_t SpellPointsFor(int intelligence) {
+  switch (intelligence) {
     case 13:
     case 14:
-      points = 5;
-      break;
+      return 5;
     case 15:
     case 16:
-      points = 6;
-      break;
+      return 6;
     case 17:
     case 18:
-      points = 7;
-      break;
+      return 7;
     default:
-      break;
+      return 4;
   }
-  record.tail.spells.spellPoints = points;
-  screen.writeText(kSpellPointsLabel);
-  screen.writeNumber(points);
-  screen.endLine();
+}
+
+}  // namespace
+
+const std::span<const std::string_view> MagicUserSpells = kMagicUserSpells;
+const std::span<const std::string_view> IllusionistSpells = kIllusionistSpells;
+
+void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
+                   TextChannel& screen, Random& random) {
+  DrawSpells(record.tail.spells, spells, random);
+  WriteSpellbook(record.tail.spells, screen);
+}
+
+void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
+  record.tail.spells.spellPoints = SpellPointsFor(record.intelligence);
+  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, screen);
 }

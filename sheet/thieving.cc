@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
+
+#include "sheet/sheet_lines.h"
 
 namespace {
 
@@ -82,31 +83,9 @@ Skills Sum(const Skills& a, const Skills& b) {
           add(a.climbWalls, b.climbWalls)};
 }
 
-struct SkillLine {
-  std::string_view label;
-  std::int8_t ThiefSkills::*skill;
-};
-
-// In the sheet's order, which is not the storage order.
-constexpr SkillLine kThiefLines[] = {
-    {"     Pick Pockets :      ", &ThiefSkills::pickPockets},
-    {"     Open Locks :        ", &ThiefSkills::openLocks},
-    {"     Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
-    {"     Move Silently :     ", &ThiefSkills::moveSilently},
-    {"     Hide in Shadows :   ", &ThiefSkills::hideInShadows},
-    {"     Hear Noise :        ", &ThiefSkills::hearNoise},
-    {"     Climb Walls :       ", &ThiefSkills::climbWalls},
-};
-
-// One blank deeper than the Thief's, and without pick pockets.
-constexpr SkillLine kMonkLines[] = {
-    {"      Open Locks :        ", &ThiefSkills::openLocks},
-    {"      Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
-    {"      Move Silently :     ", &ThiefSkills::moveSilently},
-    {"      Hide in Shadows :   ", &ThiefSkills::hideInShadows},
-    {"      Hear Noise :        ", &ThiefSkills::hearNoise},
-    {"      Climb Walls :       ", &ThiefSkills::climbWalls},
-};
+// Where the screen sets the skill lines: the Monk's one blank deeper than the Thief's.
+constexpr int kThiefSkillIndent = 5;
+constexpr int kMonkSkillIndent = 6;
 
 // Stores every percentage but pick pockets, which only a Thief has.
 void StoreAllButPickPockets(const Skills& values, ThiefSkills& stored) {
@@ -118,33 +97,31 @@ void StoreAllButPickPockets(const Skills& values, ThiefSkills& stored) {
   stored.findRemoveTraps = values.findRemoveTraps;
 }
 
-// Called with the console's screen, whose writes throw on failure, so no result is looked at.
-template <std::size_t N>
-void WriteSkillLines(const ThiefSkills& stored, const SkillLine (&lines)[N], TextChannel& screen) {
-  for (const SkillLine& line : lines) {
-    screen.writeText(line.label);
-    screen.writeNumber(stored.*line.skill);
-    screen.endLine();
-  }
-}
-
-}  // namespace
-
-void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
+// Works out all seven percentages from the base, race and Dexterity.
+void WorkOutThiefSkills(CharacterRecord& record) {
   const Skills values =
       Sum(Sum(kThiefBase, kRaceAdjustments[static_cast<int>(record.race)]),
           DexterityAdjustment(kThiefDexterityAdjustments, kThiefLowestDexterity, record.dexterity));
   ThiefSkills& stored = record.tail.thiefSkills;
   stored.pickPockets = values.pickPockets;
   StoreAllButPickPockets(values, stored);
-  WriteSkillLines(stored, kThiefLines, screen);
+}
+
+// Works out the six Monk percentages; Monks are always Human, so no racial adjustment.
+void WorkOutMonkSkills(CharacterRecord& record) {
+  const Skills values = Sum(kMonkBase, DexterityAdjustment(kMonkDexterityAdjustments,
+                                                           kMonkLowestDexterity, record.dexterity));
+  StoreAllButPickPockets(values, record.tail.thiefSkills);
+}
+
+}  // namespace
+
+void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
+  WorkOutThiefSkills(record);
+  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
 }
 
 void FillMonkSkills(CharacterRecord& record, TextChannel& screen) {
-  // Monks are always Human: no racial adjustment.
-  const Skills values = Sum(kMonkBase, DexterityAdjustment(kMonkDexterityAdjustments,
-                                                           kMonkLowestDexterity, record.dexterity));
-  ThiefSkills& stored = record.tail.thiefSkills;
-  StoreAllButPickPockets(values, stored);
-  WriteSkillLines(stored, kMonkLines, screen);
+  WorkOutMonkSkills(record);
+  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
 }

@@ -1,0 +1,99 @@
+#pragma once
+// The kinds of line both sheets are made of: fixed lines, "label, value, line end", and the
+// thieving percentages under their labels. What ends a line returns false once the channel
+// refuses. Inline, so that a literal label is gathered as a copy of known length.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "character/record.h"
+#include "console/text_channel.h"
+
+// ---- Thieving skill labels ----
+
+// The deepest indent of a skill line on either sheet. Each label stands behind that many
+// blanks, so that a shallower indent is the end of the same text: a line is one copy.
+inline constexpr int kDeepestSkillIndent = 6;
+
+// One thieving skill: its label behind kDeepestSkillIndent blanks, every label of one width so
+// that the values line up, and where the record keeps the percentage.
+struct SkillLabel {
+  std::string_view text;
+  std::int8_t ThiefSkills::*percentage;
+
+  // The label behind indent blanks, 0 to kDeepestSkillIndent.
+  constexpr std::string_view indented(int indent) const {
+    return text.substr(static_cast<std::size_t>(kDeepestSkillIndent - indent));
+  }
+};
+
+// In the order the sheets show them, which is not the order stored.
+inline constexpr SkillLabel kThiefSkillLabels[] = {
+    {"      Pick Pockets :      ", &ThiefSkills::pickPockets},
+    {"      Open Locks :        ", &ThiefSkills::openLocks},
+    {"      Find/Remove Traps : ", &ThiefSkills::findRemoveTraps},
+    {"      Move Silently :     ", &ThiefSkills::moveSilently},
+    {"      Hide in Shadows :   ", &ThiefSkills::hideInShadows},
+    {"      Hear Noise :        ", &ThiefSkills::hearNoise},
+    {"      Climb Walls :       ", &ThiefSkills::climbWalls},
+};
+// Every label as wide as the first, behind the deepest indent.
+constexpr bool AreUsableSkillLabels(std::span<const SkillLabel> labels) {
+  for (const SkillLabel& label : labels) {
+    if (label.text.size() != labels.front().text.size()) return false;
+    if (label.text.find_first_not_of(' ') != static_cast<std::size_t>(kDeepestSkillIndent)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(AreUsableSkillLabels(kThiefSkillLabels));
+
+// A Monk has every skill but pick pockets, the first.
+inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
+    std::span(kThiefSkillLabels).subspan(1);
+
+// ---- Lines ----
+
+// Each text of lines as one line.
+inline bool WriteLines(std::span<const std::string_view> lines, TextChannel& channel) {
+  for (std::string_view line : lines) {
+    channel.writeText(line);
+    if (!channel.endLine()) return false;
+  }
+  return true;
+}
+
+// label, then value right-aligned in width columns (0: as is), then the mark after it if any
+// ('#' for pounds, '%'), then the line end.
+inline bool WriteValueLine(std::string_view label, long value, int width, TextChannel& channel,
+                           char mark = '\0') {
+  channel.writeText(label);
+  channel.writeNumber(value, width);
+  if (mark != '\0') channel.writeChar(mark);
+  return channel.endLine();
+}
+
+// Every ability score takes two columns on both sheets, so the second labels line up.
+inline constexpr int kScoreColumns = 2;
+
+// label and an ability score in its two columns, staying on the line: the Strength line and
+// the first half of the ability lines that carry a second value.
+inline void WriteScore(std::string_view label, long score, TextChannel& channel) {
+  channel.writeText(label);
+  channel.writeNumber(score, kScoreColumns);
+}
+
+// One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
+// the mark if any.
+inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
+                            const ThiefSkills& skills, TextChannel& channel, char mark = '\0') {
+  for (const SkillLabel& label : labels) {
+    if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, channel, mark)) {
+      return false;
+    }
+  }
+  return true;
+}
