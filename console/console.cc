@@ -1,17 +1,62 @@
 #include "console/console.h"
 
+#include <charconv>
+
 #include "console/column_width.h"
 #include "console/exit_code.h"
+#include "console/grapheme.h"
 
 namespace {
 
 // The escape sequences written to a smart screen, all of them:
 constexpr std::string_view kCursorHome = "\x1b[H";    // cursor to the top-left corner
 constexpr std::string_view kEraseScreen = "\x1b[2J";  // blank the whole screen
+constexpr std::string_view kEraseBelow = "\x1b[J";    // blank from the cursor to the end
+constexpr std::string_view kCursorUp = "\x1b[%A";     // the cursor % rows up, % a number
 // What the echo of line input writes to erase: back over the columns, blank them, back again.
 constexpr char kCursorBack = '\b';
-// Back over a character of one or two columns, to draw it again.
-constexpr std::string_view kBackTwoColumns = "\b\b";
+// To the start of the cursor's row; a new row.
+constexpr std::string_view kRowStart = "\r";
+constexpr std::string_view kNewRow = "\r\n";
+
+// Where a text drawn from the start of a screen row leaves the cursor, on a screen `width`
+// columns wide (0 when not known: the row is then taken as long enough for any line).
+struct Layout {
+  std::size_t cursorRow = 0;   // rows below the first
+  bool columnsKnown = true;    // false when an emoji sequence might be drawn either way
+  bool reachesMargin = false;  // some of it stands in the row's last column, or wrapped
+};
+
+// Lays text out after `x` columns of the first row, as a terminal does: a character that does
+// not fit in what is left of a row goes to the next row, and the cursor stays in the last
+// column after filling a row, until the next character wraps.
+void LayOut(std::string_view text, std::size_t width, std::size_t& x, Layout& layout) {
+  while (!text.empty()) {
+    const Cluster cluster = FirstCluster(text);
+    text.remove_prefix(cluster.length);
+    if (!cluster.columnsKnown) layout.columnsKnown = false;
+    const auto columns = static_cast<std::size_t>(cluster.columns);
+    if (width == 0) {
+      x += columns;
+      continue;
+    }
+    if (x % width != 0 && x % width + columns > width) x += width - x % width;
+    x += columns;
+    if (x >= width) layout.reachesMargin = true;
+  }
+  if (width != 0 && x > 0) layout.cursorRow = x % width == 0 ? x / width - 1 : x / width;
+}
+
+// The columns of a text on a terminal that draws every character apart.
+std::size_t ColumnsApart(std::string_view text) {
+  std::size_t columns = 0;
+  while (!text.empty()) {
+    char32_t character = 0;
+    text.remove_prefix(DecodeUtf8(text, character));
+    columns += static_cast<std::size_t>(ColumnWidth(character));
+  }
+  return columns;
+}
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -45,11 +90,58 @@ std::optional<std::int16_t> ParseNumber(std::string_view word) {
   return static_cast<std::int16_t>(value);
 }
 
+// The length in bytes of the first characters of text that take at most maxColumns columns
+// together, so that a line of wide characters is held to as many columns as characters.
+std::size_t FirstColumnsLength(std::string_view text, std::size_t maxColumns) {
+  std::size_t columns = 0;
+  for (std::string_view rest = text; !rest.empty();) {
+    char32_t character = 0;
+    const std::size_t used = DecodeUtf8(rest, character);
+    columns += static_cast<std::size_t>(ColumnWidth(character));
+    if (columns > maxColumns) return static_cast<std::size_t>(rest.data() - text.data());
+    rest.remove_prefix(used);
+  }
+  return text.size();
+}
+
 }  // namespace
 
 bool Console::ScreenSink::write(std::string_view bytes) {
+  row_.keep(bytes);
   const IoResult result = device_.write(bytes);
   if (result.status != IoStatus::kOk) Fail(result, kExitOutputFailed);
+  return true;
+}
+
+void Console::ScreenRow::keep(std::string_view bytes) {
+  std::size_t from = bytes.rfind('\n');
+  from = from == std::string_view::npos ? 0 : from + 1;
+  const std::size_t clear = bytes.rfind(kEraseScreen);
+  if (clear != std::string_view::npos && clear + kEraseScreen.size() > from) {
+    from = clear + kEraseScreen.size();
+  }
+  if (from > 0) {
+    length = 0;
+    known = true;
+  }
+  const std::string_view rest = bytes.substr(from);
+  if (rest.size() > sizeof text - length) {
+    known = false;
+    return;
+  }
+  rest.copy(text + length, rest.size());
+  length += rest.size();
+}
+
+bool Console::ScreenRow::plain(std::string_view& row) const {
+  row = std::string_view(text, length);
+  if (!known) return false;
+  std::string_view rest = row;
+  while (!rest.empty()) {
+    char32_t character = 0;
+    rest.remove_prefix(DecodeUtf8(rest, character));
+    if (!IsTextCharacter(character)) return false;
+  }
   return true;
 }
 
@@ -83,6 +175,7 @@ int Console::readKey() {
   handOnBeforeWaiting();
   int key = 0;
   IoResult result = keys_.readKey(key);
+  while (result.status == IoStatus::kResumed) result = keys_.readKey(key);
   if (result.status != IoStatus::kOk) Fail(result, kExitInputFailed);
   if (device_.isInteractive() && key == key::kEndOfInput) throw ConsoleFailure(kExitInputEnded, 0);
   return key;
@@ -107,31 +200,46 @@ void Console::eraseColumns(std::size_t columns) {
   }
 }
 
-// Takes back the last character of a non-empty line and its columns on the screen. A
-// combining mark has none of its own: the character it went with is drawn again without it.
-void Console::takeBackCharacter(TypedLine& line) {
-  std::size_t start = line.length - 1;
-  while (start > 0 && IsUtf8Continuation(line.bytes[start])) --start;
-  char32_t character = 0;
-  DecodeUtf8(std::string_view(line.bytes + start, line.length - start), character);
-  line.length = start;
-  --line.characters;
-  const int width = ColumnWidth(character);
-  if (width > 0) {
-    eraseColumns(static_cast<std::size_t>(width));
-    return;
+// Where every column of the line can be known and it stays short of the right margin, what
+// goes is erased column by column; else the prompt and what stays of the line are drawn
+// again from the prompt's start, which is found whatever the width (the wrap of a wide
+// character at the margin included).
+void Console::takeBack(TypedLine& line, std::size_t keep) {
+  const std::string_view all(line.bytes, line.length);
+  const std::string_view gone = all.substr(keep);
+  line.characters -= CountCharacters(gone);
+  line.length = keep;
+  if (!device_.isInteractive()) return;
+  const std::size_t width = static_cast<std::size_t>(device_.columns() > 0 ? device_.columns() : 0);
+  std::size_t x = 0;
+  Layout before;
+  LayOut(std::string_view(line.prompt, line.promptLength), width, x, before);
+  LayOut(all, width, x, before);
+  if (device_.isSmart() && line.promptKnown && (!before.columnsKnown || before.reachesMargin)) {
+    drawAgain(line, before.cursorRow);
+  } else {
+    eraseColumns(ColumnsApart(gone));
   }
-  // Back to the character the mark went with; the marks before this one stay with it.
-  for (std::size_t base = line.length; base > 0;) {
-    --base;
-    if (IsUtf8Continuation(line.bytes[base])) continue;
-    DecodeUtf8(std::string_view(line.bytes + base, line.length - base), character);
-    const int baseWidth = ColumnWidth(character);
-    if (baseWidth == 0) continue;
-    echo(kBackTwoColumns.substr(0, static_cast<std::size_t>(baseWidth)));
-    echo(std::string_view(line.bytes + base, line.length - base));
-    return;
+}
+
+void Console::drawAgain(const TypedLine& line, std::size_t rowsUp) {
+  if (!device_.isSmart()) {
+    echo(kNewRow);
+  } else {
+    echo(kRowStart);
+    if (rowsUp > 0) {
+      char number[24];
+      const auto [end, error] = std::to_chars(number, number + sizeof number, rowsUp);
+      (void)error;  // 24 digits hold every size
+      const std::size_t mark = kCursorUp.find('%');
+      echo(kCursorUp.substr(0, mark));
+      echo(std::string_view(number, static_cast<std::size_t>(end - number)));
+      echo(kCursorUp.substr(mark + 1));
+    }
+    echo(kEraseBelow);
   }
+  if (line.promptKnown) echo(std::string_view(line.prompt, line.promptLength));
+  echo(std::string_view(line.bytes, line.length));
 }
 
 // The keys that edit a line on a terminal; false for any other key.
@@ -144,19 +252,13 @@ bool Console::editLine(TypedLine& line, int key) {
     if (line.unseen > 0) {
       --line.unseen;  // never echoed, so nothing to erase on the screen
     } else if (line.length > 0) {
-      takeBackCharacter(line);
+      takeBack(line, LastClusterStart(std::string_view(line.bytes, line.length)));
     }
     return true;
   }
   if (key == key::kKillLine) {
-    std::size_t columns = 0;
-    for (std::string_view rest(line.bytes, line.length); !rest.empty();) {
-      char32_t character = 0;
-      rest.remove_prefix(DecodeUtf8(rest, character));
-      columns += static_cast<std::size_t>(ColumnWidth(character));
-    }
-    eraseColumns(columns);
-    line.length = line.characters = line.unseen = 0;
+    takeBack(line, 0);
+    line.unseen = 0;
     return true;
   }
   return false;
@@ -166,10 +268,22 @@ void Console::typeLine(TypedLine& line) {
   line.length = 0;
   line.characters = 0;
   line.unseen = 0;
+  // The prompt: the row as the screen will show it once what is gathered is handed on.
+  ScreenRow row = sink_.row();
+  row.keep(screen_.gathered());
+  std::string_view prompt;
+  line.promptKnown = row.plain(prompt);
+  line.promptLength = line.promptKnown ? prompt.size() : 0;
+  prompt.copy(line.prompt, line.promptLength);
   for (;;) {
     handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
+    if (result.status == IoStatus::kResumed) {
+      // The shell wrote over the screen while the run was stopped.
+      if (device_.isInteractive()) drawAgain(line, 0);
+      continue;
+    }
     if (result.status == IoStatus::kEnd && !device_.isInteractive() &&
         (line.length > 0 || line.unseen > 0)) {
       break;  // the input's last line has no line end: it still counts as a line
@@ -201,8 +315,11 @@ void Console::typeLine(TypedLine& line) {
 std::size_t Console::readLine(char* buffer, std::size_t maxCharacters) {
   TypedLine line;
   typeLine(line);
-  const std::size_t kept = FirstCharactersLength(std::string_view(line.bytes, line.length),
-                                                 maxCharacters, maxCharacters * kMaxCharacterBytes);
+  const std::size_t kept = FirstColumnsLength(
+      std::string_view(line.bytes,
+                       FirstCharactersLength(std::string_view(line.bytes, line.length),
+                                             maxCharacters, maxCharacters * kMaxCharacterBytes)),
+      maxCharacters);
   for (std::size_t i = 0; i < kept; ++i) buffer[i] = line.bytes[i];
   return kept;
 }

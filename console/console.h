@@ -30,8 +30,9 @@ class Console {
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
 
-  // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed;
-  // the rest of the line is discarded and the cursor stands at the start of the next line.
+  // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed,
+  // and no more of them than take max columns on the screen (a wide character takes two); the
+  // rest of the line is discarded and the cursor stands at the start of the next line.
   // Only text characters are kept: control characters (C0, DEL, C1) and bytes that form no
   // well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
   template <std::size_t N>
@@ -55,28 +56,54 @@ class Console {
   // The longest line kept while it is typed, in characters; typing beyond it is discarded.
   static constexpr std::size_t kLineCapacity = 255;
 
+  // The longest prompt that is drawn again with its line, in bytes.
+  static constexpr std::size_t kPromptCapacity = 160;
+
   // Well-formed UTF-8 text characters only, as they were echoed.
   struct TypedLine {
     char bytes[kLineCapacity * kMaxCharacterBytes];
     std::size_t length;      // in bytes
     std::size_t characters;  // in characters
     std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
+    // What stood on the screen row before the line (its prompt), when it is plain text that
+    // began the row: a line drawn again is drawn with it.
+    char prompt[kPromptCapacity];
+    std::size_t promptLength;
+    bool promptKnown;
+  };
+
+  // What was written on the screen row the cursor stands on, from the row's start: what came
+  // after the last line end or screen clear.
+  struct ScreenRow {
+    char text[kPromptCapacity];
+    std::size_t length;
+    bool known;  // false once it held more than fits
+    // Takes bytes written after those it holds.
+    void keep(std::string_view bytes);
+    // The row, when it is known and plain text.
+    bool plain(std::string_view& row) const;
   };
 
   // The device behind the screen channel. Never returns false: a failed write throws
-  // ConsoleFailure.
+  // ConsoleFailure. It keeps the screen row that what it wrote ends on.
   class ScreenSink final : public ByteSink {
    public:
     explicit ScreenSink(ConsoleDevice& device) : device_(device) {}
     bool write(std::string_view bytes) override;
+    const ScreenRow& row() const { return row_; }
 
    private:
     ConsoleDevice& device_;
+    ScreenRow row_{{}, 0, true};
   };
 
   void typeLine(TypedLine& line);
   bool editLine(TypedLine& line, int key);
-  void takeBackCharacter(TypedLine& line);
+  // Takes the line back to its first `keep` bytes, on the screen too.
+  void takeBack(TypedLine& line, std::size_t keep);
+  // Draws the prompt and the line again from the start of the prompt's row, which lies
+  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, on a new row.
+  void drawAgain(const TypedLine& line, std::size_t rowsUp);
   void eraseColumns(std::size_t columns);
   int readKey();
   void handOnBeforeWaiting();

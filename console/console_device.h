@@ -11,6 +11,7 @@ enum class IoStatus {
   kEnd,          // the input has ended
   kFailed,       // the system refused; detail is errno
   kInterrupted,  // a stop signal came; detail is its number
+  kResumed,      // the run was stopped (Ctrl-Z) and goes on: what the screen showed may be gone
 };
 
 struct IoResult {
@@ -21,15 +22,18 @@ struct IoResult {
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
-  // One byte of keyboard input. timeoutMs < 0 waits as long as it takes.
+  // One byte of keyboard input. timeoutMs < 0 waits as long as it takes, and may end with
+  // kResumed instead of a byte.
   virtual IoResult readByte(int timeoutMs, unsigned char& byte) = 0;
   // All of bytes to the screen, or the reason why not.
   virtual IoResult write(std::string_view bytes) = 0;
   // The keyboard is a terminal in the program's own mode: typed keys are not echoed by the
   // system, so line input echoes them itself, and Ctrl-D means end of input.
   virtual bool isInteractive() const = 0;
-  // The screen understands the escape sequences for clearing it.
+  // The screen understands the escape sequences for clearing it and moving the cursor.
   virtual bool isSmart() const = 0;
+  // The screen's width in columns, or 0 where it is not known.
+  virtual int columns() const { return 0; }
   // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
   virtual bool inputWaiting() const { return false; }
 };

@@ -43,9 +43,9 @@ IoResult KeyReader::next(int timeoutMs, unsigned char& byte) {
 IoResult KeyReader::readKey(int& key) {
   unsigned char byte = 0;
   IoResult result = next(-1, byte);
-  if (afterCarriageReturn_) {
+  if (afterCarriageReturn_ && result.status == IoStatus::kOk) {
     afterCarriageReturn_ = false;
-    if (result.status == IoStatus::kOk && byte == key::kLineFeed) result = next(-1, byte);
+    if (byte == key::kLineFeed) result = next(-1, byte);
   }
   if (result.status != IoStatus::kOk) return result;
 

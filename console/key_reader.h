@@ -34,7 +34,7 @@ class KeyReader {
   explicit KeyReader(ConsoleDevice& device) : device_(device) {}
 
   // Waits for the next key. Returns its code (see key::), or the device's status when the
-  // input ends, fails or is interrupted before a key begins.
+  // input ends, fails, is interrupted or is resumed after a stop before a key begins.
   //
   // One key is: a UTF-8 character, known by its lead byte, on a terminal and on piped input
   // alike; on a terminal only, an escape sequence (ESC [ ... or ESC O x) or Escape followed at

@@ -45,11 +45,20 @@ inline constexpr char32_t Utf8LeadBits(unsigned char lead, int following) {
   return lead & kMasks[following];
 }
 
-// C0 controls, DEL and C1 controls (U+0080 to U+009F) are not text, and neither is a code
-// point that is no character (surrogates, above U+10FFFF).
+// The bidirectional controls: marks, embeddings, overrides and isolates. Where a terminal or a
+// printer applies them they reorder the text around them, so that a name could make the rest
+// of its line read otherwise.
+inline constexpr bool IsBidirectionalControl(char32_t c) {
+  return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e ||
+         c == 0x200f || c == 0x061c;
+}
+
+// C0 controls, DEL and C1 controls (U+0080 to U+009F) are not text, and neither are the
+// bidirectional controls or a code point that is no character (surrogates, above U+10FFFF).
 inline constexpr bool IsTextCharacter(char32_t c) {
   if (c < 0x20 || (c >= 0x7f && c < 0xa0)) return false;
   if (c >= 0xd800 && c <= 0xdfff) return false;
+  if (IsBidirectionalControl(c)) return false;
   return c <= 0x10ffff;
 }
 

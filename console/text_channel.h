@@ -59,6 +59,9 @@ class TextChannel {
   // Hands everything gathered to the sink in one write; false once a hand-on has failed.
   bool handOn();
 
+  // What is gathered and not handed on yet.
+  std::string_view gathered() const { return {buffer_, length_}; }
+
   // True from the first failed hand-on until resetFailure().
   bool failed() const { return failed_; }
   // Clears the failure and drops whatever was gathered and not handed on.

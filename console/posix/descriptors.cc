@@ -1,9 +1,11 @@
 #include "console/posix/descriptors.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "console/posix/stop_signals.h"
 
@@ -42,6 +44,38 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     if (errno == EINTR && PendingStopSignal() == 0) continue;
     return false;
+  }
+  return true;
+}
+
+bool WriteReport(int fd, std::string_view bytes) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline{};
+  while (!bytes.empty()) {
+    int waitMs = -1;
+    if (PendingStopSignal() != 0) {
+      if (deadline == Clock::time_point{}) {
+        deadline = Clock::now() + std::chrono::milliseconds(kReportWaitMs);
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      waitMs = static_cast<int>(left);
+    }
+    // Before the signal, its wake descriptor ends the wait; after it, the time limit does.
+    const int wake = PendingStopSignal() == 0 ? StopSignalWakeDescriptor() : -1;
+    pollfd watched[2] = {{fd, POLLOUT, 0}, {wake, POLLIN, 0}};
+    const int ready = poll(watched, 2, waitMs);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0 || (watched[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) == 0) {
+      continue;
+    }
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return false;
+    }
   }
   return true;
 }

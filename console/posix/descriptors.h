@@ -15,6 +15,11 @@ bool MakePipe(int (&ends)[2]);
 // Writes all of bytes; false with errno when the system refuses, or with EINTR when a stop
 // signal has come.
 bool WriteAll(int fd, std::string_view bytes);
+// Writes all of bytes as WriteAll does, but never waits long once a stop signal has come: an
+// output that takes nothing (a terminal stopped by XOFF) is given up after kReportWaitMs, so
+// that the run still ends by the signal. False when not all of it was written.
+bool WriteReport(int fd, std::string_view bytes);
+inline constexpr int kReportWaitMs = 1000;
 
 // The printer channel's sink: writes to a descriptor, and keeps the errno of the first write
 // that failed until the sink is bound again. The channel hands it a line at a time.

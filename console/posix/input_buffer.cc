@@ -1,6 +1,7 @@
 #include "console/posix/input_buffer.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +16,14 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
       byte = bytes_[next_++];
       return {IoStatus::kOk};
     }
-    const int wake = StopSignalWakeDescriptor();
-    pollfd watched[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
-    const int ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0 && errno != EINTR) return {IoStatus::kFailed, errno};
-    if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) return {IoStatus::kFailed, EBADF};
+    const bool watchResume = resumed_ != nullptr && timeoutMs < 0;
+    int ready = 0;
+    if (!wait(watchResume ? -1 : timeoutMs, ready)) return {IoStatus::kFailed, errno};
     if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (watchResume && *resumed_ != 0 && ready <= 0) {
+      *resumed_ = 0;
+      return {IoStatus::kResumed};
+    }
     if (ready < 0) continue;
     if (ready == 0) return {IoStatus::kTimeout};
     const ssize_t got = ::read(fd_, bytes_, kCapacity);
@@ -33,6 +36,37 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
     if (errno == EINTR || errno == EAGAIN) continue;
     return {IoStatus::kFailed, errno};
   }
+}
+
+bool InputBuffer::wait(int timeoutMs, int& ready) {
+  const int wake = StopSignalWakeDescriptor();
+  pollfd watched[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
+  const nfds_t count = wake >= 0 ? 2 : 1;
+  if (resumed_ == nullptr || timeoutMs >= 0) {
+    ready = poll(watched, count, timeoutMs);
+  } else {
+    // The flag is looked at with the job-control signals held back until the wait begins, so
+    // that a resume just before the wait still ends it; once it is set, bytes that have come
+    // are still taken first.
+    sigset_t jobControl;
+    sigemptyset(&jobControl);
+    sigaddset(&jobControl, SIGTSTP);
+    sigaddset(&jobControl, SIGCONT);
+    sigset_t saved;
+    sigemptyset(&saved);
+    sigprocmask(SIG_BLOCK, &jobControl, &saved);
+    const timespec now{0, 0};
+    ready = ppoll(watched, count, *resumed_ != 0 ? &now : nullptr, &saved);
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    errno = error;
+  }
+  if (ready < 0 && errno != EINTR) return false;
+  if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
+    errno = EBADF;
+    return false;
+  }
+  return true;
 }
 
 void InputBuffer::giveBack() {

@@ -4,6 +4,7 @@
 // buffer has already come, so it is there at once for a key's wait as it would be for a read
 // of its own; only an empty buffer waits on the descriptor.
 
+#include <csignal>
 #include <cstddef>
 
 #include "console/console_device.h"
@@ -22,13 +23,22 @@ class InputBuffer {
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
 
+  // From now on a wait for a new key (timeoutMs < 0) that finds no byte also ends when the
+  // flag is set, a resume after a stop (the SIGCONT handler sets it): it clears the flag and
+  // gives kResumed. Bytes that have come go first.
+  void watchResumes(volatile std::sig_atomic_t* resumed) { resumed_ = resumed; }
+
   // Where the descriptor is a regular file, moves its offset back to just past the last byte
   // taken, so that whoever reads it next gets the rest; a pipe or a terminal cannot take bytes
   // back. Either way the buffer is empty afterwards.
   void giveBack();
 
  private:
+  // Waits for the descriptor or a stop signal; ready is poll's answer.
+  bool wait(int timeoutMs, int& ready);
+
   int fd_;
+  volatile std::sig_atomic_t* resumed_ = nullptr;
   std::size_t next_ = 0;  // the next byte to take
   std::size_t end_ = 0;   // past the last byte read
   unsigned char bytes_[kCapacity]{};

@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 // How often the wait looks whether the command has ended.
 constexpr int kPollMs = 20;
+// The most one look of the wait counts towards the time limit. A look takes about kPollMs;
+// one that took much longer was spent stopped (Ctrl-Z), which is not the spooler's time.
+constexpr int kLongestLookMs = 5 * kPollMs;
 
 // Runs command as execvp would, except that with PATH unset or empty the system's default
 // path is searched, not the current folder. Returns only when nothing could be run.
@@ -188,8 +191,9 @@ bool SpoolerJob::finish(int writeError) {
 
 bool SpoolerJob::waitForExit(int& status) {
   // It ends the wait by ending itself, not by closing its output: whatever it started may keep
-  // that open for longer.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+  // that open for longer. The limit counts the program's running time only.
+  auto lastLook = Clock::now();
+  long long counted = 0;  // in ms
   for (;;) {
     if (PendingStopSignal() != 0) {
       withdraw();
@@ -209,8 +213,12 @@ bool SpoolerJob::waitForExit(int& status) {
       failWith(text);
       return false;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto now = Clock::now();
+    const long long step =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
+    lastLook = now;
+    counted += step < kLongestLookMs ? step : kLongestLookMs;
+    const long long left = timeoutMs_ - counted;
     if (left <= 0) {
       withdraw();
       char text[96];

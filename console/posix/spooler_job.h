@@ -15,7 +15,7 @@ class SpoolerJob {
  public:
   // command is looked up on PATH, or on the system's default path when PATH is unset or
   // empty, never in the current folder. It must outlive the job. A job that has not ended
-  // timeoutMs after its input was closed is withdrawn.
+  // timeoutMs after its input was closed is withdrawn; time spent stopped does not count.
   SpoolerJob(const char* command, int timeoutMs) : command_(command), timeoutMs_(timeoutMs) {}
   ~SpoolerJob() { withdraw(); }  // a job still open here was cut short: it is not printed half
   SpoolerJob(const SpoolerJob&) = delete;

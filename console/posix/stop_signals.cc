@@ -64,13 +64,26 @@ extern "C" void OnStopSignal(int signal) {
   errno = savedErrno;
 }
 
-void Set(int signal, void (*handler)(int)) {
+// A SIGXFSZ that the system raises for a write of the program's own past the file-size limit
+// (a printer file that has reached it) comes as if the program had sent it to itself, which it
+// never does: that write fails with EFBIG and is reported as any failed write, and only a
+// SIGXFSZ from outside ends the run.
+extern "C" void OnFileSizeLimit(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
+  OnStopSignal(signal);
+}
+
+void Install(int signal, struct sigaction& action) {
   if (signal <= 0 || signal >= kSignalLimit) return;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a blocked read or write must return to see the stop.
+  gSaved[signal].changed = sigaction(signal, &action, &gSaved[signal].action) == 0;
+}
+
+void Set(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read or write must return to see the stop
-  gSaved[signal].changed = sigaction(signal, &action, &gSaved[signal].action) == 0;
+  Install(signal, action);
 }
 
 // A stop signal is caught unless it was ignored when the run began.
@@ -78,6 +91,13 @@ void Catch(int signal) {
   struct sigaction current {};
   if (sigaction(signal, nullptr, &current) != 0) return;
   if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) return;
+  if (signal == SIGXFSZ) {
+    struct sigaction action {};
+    action.sa_sigaction = OnFileSizeLimit;
+    action.sa_flags = SA_SIGINFO;
+    Install(signal, action);
+    return;
+  }
   Set(signal, OnStopSignal);
 }
 

@@ -3,7 +3,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "console/posix/character_type.h"
+#include "console/posix/descriptors.h"
 #include "console/posix/stop_signals.h"
 
 System::System() : printer_(kLpt1Device, kSpoolerCommand) {
@@ -20,12 +23,16 @@ TimeOfDay System::timeOfDay() const {
 }
 
 void System::report(std::string_view line, bool screenMidLine) {
-  // Written once the terminal is the user's again; a failure to write it changes nothing.
-  if (screenMidLine && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) {
-    (void)!write(STDERR_FILENO, "\n", 1);
-  }
-  (void)!write(STDERR_FILENO, line.data(), line.size());
-  (void)!write(STDERR_FILENO, "\n", 1);
+  // One write, once the terminal is the user's again; a failure to write it changes nothing.
+  char text[256];
+  std::size_t length = 0;
+  if (screenMidLine && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) text[length++] = '\n';
+  const std::size_t room = sizeof text - length - 1;
+  const std::size_t kept = line.size() < room ? line.size() : room;
+  std::memcpy(text + length, line.data(), kept);
+  length += kept;
+  text[length++] = '\n';
+  (void)WriteReport(STDERR_FILENO, std::string_view(text, length));
 }
 
 int System::exitStatus(const ConsoleFailure& failure) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ termios gUserSettings;
 termios gProgramSettings;
 struct sigaction gSavedSuspend;
 struct sigaction gSavedResume;
+// Set when the run continues after a stop, so that the next wait for a key says so.
+volatile std::sig_atomic_t gResumed = 0;
 
 bool InForeground() { return gTerminalFd >= 0 && tcgetpgrp(gTerminalFd) == getpgrp(); }
 
@@ -28,13 +31,22 @@ bool InBackground() {
   return foreground >= 0 && foreground != getpgrp();
 }
 
+// tcsetattr, again after a signal interrupted it (a job started in the background is stopped
+// in it until it is brought to the foreground), unless that signal ends the run.
+bool SetSettings(int fd, const termios& settings) {
+  while (tcsetattr(fd, TCSANOW, &settings) != 0) {
+    if (errno != EINTR || PendingStopSignal() != 0) return false;
+  }
+  return true;
+}
+
 void RestoreUserSettings() {
   // Nothing useful can be done if this fails: the terminal is gone or not ours any more.
-  if (gTerminalFd >= 0 && !InBackground()) (void)tcsetattr(gTerminalFd, TCSANOW, &gUserSettings);
+  if (gTerminalFd >= 0 && !InBackground()) (void)SetSettings(gTerminalFd, gUserSettings);
 }
 
 void ApplyProgramSettings() {
-  if (InForeground()) (void)tcsetattr(gTerminalFd, TCSANOW, &gProgramSettings);
+  if (InForeground()) (void)SetSettings(gTerminalFd, gProgramSettings);
 }
 
 extern "C" void OnSuspend(int) {
@@ -53,6 +65,7 @@ extern "C" void OnSuspend(int) {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
   ApplyProgramSettings();
+  gResumed = 1;
   errno = savedErrno;
 }
 
@@ -60,10 +73,29 @@ extern "C" void OnResume(int) {
   // Covers a stop that did not pass through OnSuspend (SIGSTOP, or SIGTSTP sent by kill).
   const int savedErrno = errno;
   ApplyProgramSettings();
+  gResumed = 1;
   errno = savedErrno;
 }
 
-extern "C" void RestoreAtExit() { RestoreUserSettings(); }
+// Gives the user's settings back for good. The Ctrl-Z handlers go first, with their signals
+// held back meanwhile: a resume handler still in place after the restoring would set the
+// program's mode again.
+void GiveTerminalBack() {
+  if (gTerminalFd < 0) return;
+  sigset_t jobControl;
+  sigemptyset(&jobControl);
+  sigaddset(&jobControl, SIGTSTP);
+  sigaddset(&jobControl, SIGCONT);
+  sigset_t saved;
+  sigprocmask(SIG_BLOCK, &jobControl, &saved);
+  sigaction(SIGTSTP, &gSavedSuspend, nullptr);
+  sigaction(SIGCONT, &gSavedResume, nullptr);
+  RestoreUserSettings();
+  gTerminalFd = -1;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+extern "C" void RestoreAtExit() { GiveTerminalBack(); }
 
 void Install(int signal, void (*handler)(int), struct sigaction* saved) {
   struct sigaction action {};
@@ -132,8 +164,11 @@ PosixTerminal::PosixTerminal() {
   Install(SIGCONT, OnResume, &gSavedResume);
   static bool registered = false;
   if (!registered) registered = std::atexit(RestoreAtExit) == 0;
-  // TCSANOW, never a flush: keys typed ahead must not be lost.
-  interactive_ = tcsetattr(STDIN_FILENO, TCSANOW, &gProgramSettings) == 0;
+  // TCSANOW, never a flush: keys typed ahead must not be lost. Started in the background, the
+  // run waits here, stopped, until it is brought to the foreground.
+  interactive_ = SetSettings(STDIN_FILENO, gProgramSettings);
+  gResumed = 0;
+  if (interactive_) input_.watchResumes(&gResumed);
   if (!interactive_) restoreUserSettings();
 }
 
@@ -142,13 +177,7 @@ PosixTerminal::~PosixTerminal() {
   input_.giveBack();
 }
 
-void PosixTerminal::restoreUserSettings() {
-  if (gTerminalFd < 0) return;
-  RestoreUserSettings();
-  sigaction(SIGTSTP, &gSavedSuspend, nullptr);
-  sigaction(SIGCONT, &gSavedResume, nullptr);
-  gTerminalFd = -1;
-}
+void PosixTerminal::restoreUserSettings() { GiveTerminalBack(); }
 
 IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
   if (standard_.inputClosed) return {IoStatus::kFailed, EBADF};
@@ -158,17 +187,26 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
 IoResult PosixTerminal::write(std::string_view bytes) {
   if (standard_.outputClosed) return {IoStatus::kFailed, EBADF};
   while (!bytes.empty()) {
+    // A terminal stopped by XOFF takes nothing: the wait, unlike a write, gives up on a stop
+    // signal that came just before it.
+    int ready = 0;
+    if (!WaitFor(STDOUT_FILENO, POLLOUT, -1, ready)) return {IoStatus::kFailed, errno};
     if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (ready <= 0) continue;
     const ssize_t done = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (done >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(done));
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return {IoStatus::kFailed, errno};
-    // Output left non-blocking by whoever started us: wait until it takes more.
-    int ready = 0;
-    if (!WaitFor(STDOUT_FILENO, POLLOUT, -1, ready)) return {IoStatus::kFailed, errno};
+    // EAGAIN: output left non-blocking by whoever started us; the wait above covers it.
+    if (errno != EINTR && errno != EAGAIN) return {IoStatus::kFailed, errno};
   }
   return {IoStatus::kOk};
+}
+
+int PosixTerminal::columns() const {
+  // Asked each time: the window may have been resized since.
+  winsize size{};
+  if (!smart_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }

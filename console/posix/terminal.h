@@ -23,6 +23,7 @@ class PosixTerminal final : public ConsoleDevice {
   IoResult write(std::string_view bytes) override;
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return smart_; }
+  int columns() const override;
   bool inputWaiting() const override { return input_.waiting(); }
 
   // Gives the keyboard back in the user's settings now, for good.

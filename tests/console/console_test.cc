@@ -111,7 +111,7 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
        "e\n",
        "Zoe"},
       {"backspace takes back a wide character", "AB\xe7\x95\x8c\x7fZ\n", "ABZ"},
-      {"backspace takes back a combining mark alone", "Ae\xcc\x81\x7f\n", "Ae"},
+      {"backspace takes back a letter with its mark", "Ae\xcc\x81\x7f\n", "A"},
       {"backspace after stray bytes takes back the character before them", "ab\x80\x80\x7f\n", "a"},
       {"edit after typing past 20", std::string(25, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f\n",
        std::string(19, 'x')},
@@ -126,10 +126,11 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
 
 // The same rule on a terminal and on piped input: only well-formed UTF-8 text characters.
 TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
-  const std::string e = "\xc3\xa9";            // é, two bytes
-  const std::string wide = "\xe7\x95\x8c";     // 界, three bytes, two columns
-  const std::string acute = "\xcc\x81";        // a combining acute accent, no column
-  const std::string die = "\xf0\x9f\x8e\xb2";  // a four-byte character
+  const std::string e = "\xc3\xa9";             // é, two bytes
+  const std::string wide = "\xe7\x95\x8c";      // 界, three bytes, two columns
+  const std::string acute = "\xcc\x81";         // a combining acute accent, no column
+  const std::string die = "\xf0\x9f\x8e\xb2";   // a four-byte character, two columns
+  const std::string bold = "\xf0\x9d\x90\x80";  // a four-byte character, one column
   struct Case {
     const char* note;
     std::string typed;
@@ -164,9 +165,17 @@ TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
       {"25 \"\xc3\xa9\" cut to 20, 40 bytes", Repeat(e, 25), Repeat(e, 20)},
       {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
        Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
-      {"20 four-byte characters, 80 bytes", Repeat(die, 21), Repeat(die, 20)},
+      {"20 four-byte characters, 80 bytes", Repeat(bold, 21), Repeat(bold, 20)},
+      {"wide ones: ten fill the 20 columns", Repeat(die, 21), Repeat(die, 10)},
       {"a mark first on the line has no character to go with", acute + "Bob" + acute,
        "Bob" + acute},
+      {"every bidirectional control: U+202A to U+202E, U+2066 to U+2069, U+200E, U+200F, U+061C",
+       "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae"
+       "B\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9o\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c"
+       "b",
+       "Bob"},
+      {"their neighbours are text", "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
+       "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
   };
   for (const bool interactive : {true, false}) {
     for (const Case& row : cases) {
@@ -198,10 +207,9 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
   };
   const Case cases[] = {
       {"a wide character: both columns", "A\xe7\x95\x8c\x7f", "A\xe7\x95\x8c\b\b  \b\b"},
-      {"a combining mark: its character is drawn again without it", "Ae\xcc\x81\x7f",
-       "Ae\xcc\x81\be"},
-      {"the last of two marks on a wide character", "\xe7\x95\x8c\xcc\x81\xcc\x88\x7f",
-       "\xe7\x95\x8c\xcc\x81\xcc\x88\b\b\xe7\x95\x8c\xcc\x81"},
+      {"a letter with its mark: its one column", "Ae\xcc\x81\x7f", "Ae\xcc\x81\b \b"},
+      {"a wide character with two marks: its two columns", "\xe7\x95\x8c\xcc\x81\xcc\x88\x7f",
+       "\xe7\x95\x8c\xcc\x81\xcc\x88\b\b  \b\b"},
       {"Ctrl-U: every column of the line, not every character",
        "A\xe7\x95\x8c\xe7\x95\x8c"
        "e\xcc\x81\x15",
@@ -444,4 +452,113 @@ TEST(ConsoleFailureMessage, StatesTheCode) {
   EXPECT_STREQ(line, "dicewright: console failure 2: the keyboard input ended");
   FormatConsoleFailure(ConsoleFailure(kExitOutputFailed, EPIPE), line, sizeof line);
   EXPECT_STREQ(line, "dicewright: console failure 4: writing the screen failed (Broken pipe)");
+}
+
+namespace {
+
+const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
+    "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+const std::string kFlagDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
+const std::string kFlagFr = "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+const std::string kThumbsUpMedium = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
+const std::string kHeartEmoji = "\xe2\x9d\xa4\xef\xb8\x8f";              // with the emoji selector
+const std::string kWide = "\xe7\x95\x8c";                                // 界, two columns
+const std::string kAcute = "\xcc\x81";
+const std::string kHangulJamo = "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
+
+}  // namespace
+
+TEST(ConsoleReadLine, BackspaceTakesBackAWholeCluster) {
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"an emoji joined by ZWJ", "ab" + kFamily + "\x7fZ", "abZ"},
+      {"a flag, and only the last of two", kFlagDe + kFlagFr + "\x7f", kFlagDe},
+      {"an emoji with its skin tone", "a" + kThumbsUpMedium + "\x7f", "a"},
+      {"an emoji with its presentation selector", "a" + kHeartEmoji + "\x7f", "a"},
+      {"a letter with two marks", "ae" + kAcute + "\xcc\x88\x7f", "a"},
+      {"a syllable of conjoining jamo", "a" + kHangulJamo + "\x7f", "a"},
+      {"two clusters, two keys", "x" + kFamily + "e" + kAcute + "\x7f\x7f", "x"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    EXPECT_EQ(ReadLineFrom(row.typed + "\n"), row.kept);
+  }
+}
+
+// The screen shows what the line holds after every edit, at 40 and 80 columns, on a terminal
+// that joins emoji sequences and, where the line stays short of the margin, on one that draws
+// them apart.
+TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
+  const std::string prompt = "How will you name your character : ";  // 35 columns
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string holds;  // all that was typed: the line holds more than it keeps
+    bool apartToo;      // also on a terminal that draws emoji sequences apart
+  };
+  const Case cases[] = {
+      {"ZWJ sequence taken back", "ab" + kFamily + "\x7fZ", "abZ", false},
+      {"a flag taken back", "a" + kFlagDe + "\x7f" + kFlagFr, "a" + kFlagFr, true},
+      {"a skin tone taken back with its emoji", "a" + kThumbsUpMedium + "\x7fz", "az", true},
+      {"a wide character that wraps early at 40 columns", "abcd" + kWide + "\x7fZ", "abcdZ", true},
+      {"back over the wrap", "abcd" + kWide + "\x7f\x7f", "abc", true},
+      {"a letter with its mark at the margin", "abcde" + kAcute + "\x7fZ", "abcdZ", true},
+      {"Ctrl-U over two rows", "abcdefgh" + kWide + "\x15Zo", "Zo", true},
+      {"Ctrl-U over a ZWJ sequence", "x" + kFamily + "y\x15Q", "Q", false},
+      {"typing past the margin is not taken back", "abcdefghij", "abcdefghij", true},
+      {"many rows", std::string(100, 'x') + "\x7f\x7f" + kWide + kWide + "\x7f",
+       std::string(98, 'x') + kWide, true},
+  };
+  for (const std::size_t width : {40u, 80u}) {
+    for (const bool joins : {true, false}) {
+      for (const Case& row : cases) {
+        if (!joins && !row.apartToo && width == 40) continue;
+        SCOPED_TRACE(std::string(row.note) + ", " + std::to_string(width) + " columns" +
+                     (joins ? "" : ", emoji drawn apart"));
+        FakeConsoleDevice device;
+        device.setColumns(static_cast<int>(width));
+        device.type(row.typed + "\n");
+        Console console(device);
+        console.screen().writeText("Welcome");
+        console.screen().endLine();
+        console.screen().writeText(prompt);
+        BoundedText<20> line;
+        console.readLine(line);
+        console.flush();
+        // Everything before the line end: the screen as the user sees it at Enter.
+        std::string output = device.output();
+        ASSERT_TRUE(output.ends_with("\r\n"));
+        output.resize(output.size() - 2);
+        TerminalScreen screen(width, joins);
+        screen.draw(output);
+        ASSERT_GE(screen.rows().size(), 2u);
+        EXPECT_EQ(screen.rows()[0], "Welcome");
+        EXPECT_EQ(screen.joined(1), prompt + row.holds);
+      }
+    }
+  }
+}
+
+TEST(ConsoleReadLine, AfterAStopThePromptAndTheLineAreDrawnAgain) {
+  FakeConsoleDevice device;
+  device.type("Bo").resume().type("b\n");
+  Console console(device);
+  console.screen().writeText("Name : ");
+  BoundedText<20> line;
+  console.readLine(line);
+  EXPECT_EQ(line, "Bob");
+  console.flush();
+  EXPECT_EQ(device.output(), "Name : Bo\r\x1b[JName : Bob\r\n");
+
+  FakeConsoleDevice plain(/*interactive=*/true, /*smart=*/false);
+  plain.type("Bo").resume().type("b\n");
+  Console onPlain(plain);
+  onPlain.screen().writeText("Name : ");
+  onPlain.readLine(line);
+  onPlain.flush();
+  EXPECT_EQ(plain.output(), "Name : Bo\r\nName : Bob\r\n") << "a new row where it cannot move";
 }

@@ -22,6 +22,11 @@ TEST(PrintReport, TheSpoolersWordsKeepOnlyTextCharacters) {
        "2Jgone",
        "lp: 2J2Jgone"},
       {"ill-formed bytes", "lp: \x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82!", "lp: !"},
+      {"bidirectional controls, which would reorder the line",
+       "lp: \xe2\x80\xaeyeh\xe2\x80\xaa\xe2\x80\xac \xe2\x81\xa6"
+       "a\xe2\x81\xa9\xe2\x80\x8e\xe2\x80\x8f"
+       "\xd8\x9c!",
+       "lp: yeh a!"},
       {"characters kept", "lp: file \xc2\xabr\xc3\xa9sum\xc3\xa9\xc2\xbb",
        "lp: file \xc2\xabr\xc3\xa9sum\xc3\xa9\xc2\xbb"},
   };

@@ -555,6 +555,38 @@ TEST(PrinterSpooler, ASpoolerThatNeverAnswersIsWithdrawn) {
   EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
 }
 
+TEST(PrinterSpooler, TimeSpentStoppedDoesNotCountTowardsTheLimit) {
+  // The stand-in stops this program for longer than the limit (as Ctrl-Z and a late `fg`
+  // would), lets it go on, and then takes the job at once.
+  StandInCommand lp("lp", "cat > \"$here/job\"; kill -STOP " + std::to_string(getpid()) +
+                              "; sleep 2; kill -CONT " + std::to_string(getpid()) + "; exit 0");
+  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  const auto start = SteadyClock::now();
+  EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler.");
+  EXPECT_GT(SecondsSince(start), 1.5) << "the stand-in did stop this program";
+  EXPECT_EQ(ReadFile(lp.path("job")), "Name :\r\n");
+}
+
+TEST_F(PrinterOnDevice, AFileAtItsSizeLimitFailsThePrintInsteadOfEndingTheRun) {
+  // The limit of `ulimit -f`: the write past it raises SIGXFSZ, which must fail this print
+  // (EFBIG) as a full printer does, not end the run.
+  std::ofstream(path_) << std::string(1024, 'x');
+  const StopSignals stopSignals;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit atTheFile = saved;
+  atTheFile.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &atTheFile), 0);
+  PrinterChannel printer(path_.c_str());
+  const std::string said = PrintLines(printer, {"Name :"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ + " not ready (File too large)."));
+  EXPECT_EQ(PendingStopSignal(), 0) << "the run goes on";
+  EXPECT_EQ(ReadFile(path_).size(), 1024u);
+
+  // (The same signal sent from outside ends the run: TerminalEndings, on the real program.)
+}
+
 TEST(PrinterSpooler, AStopSignalWhileWaitingWithdrawsTheJob) {
   // The stand-in closes its standard error, ignores the stop signals and waits for ever;
   // before that it sends the signal to this program (by number: never to whoever inherits it).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/column_width.h"
 #include "console/exit_code.h"
 #include "tests/support/test_support.h"
 
@@ -183,6 +184,37 @@ TEST_F(ScriptedRun, ANameNeverCarriesAControlSequenceToScreenOrPaper) {
     EXPECT_EQ(Count(shown, "\x1b"), Count(shown, FakeConsoleDevice::kClear) * 2)
         << "no escape but those of clearing the screen";
   }
+}
+
+TEST_F(ScriptedRun, ANameOfWideCharactersKeepsTwentyColumnsOnBothSheets) {
+  // 20 wide characters would make the name line 95 columns: the name keeps the first ten.
+  const std::string wide = "\xe7\x95\x8c";  // 界, two columns
+  // The widest words the name line can hold besides the name: Nonsexed Half-Elven Illusionist.
+  ASSERT_EQ(run(Keys({kWelcomeKeys, Repeat(wide, 20), "\nx\n4\n6\n", "y\ny\nn\n"})), kExitSuccess);
+  const std::string nameLine =
+      "Name :           " + Repeat(wide, 10) + ", the Nonsexed Half-Elven Illusionist";
+  EXPECT_NE(screen().find(" 'Tis a good name, " + Repeat(wide, 10) + ".\r\n"), std::string::npos);
+  const std::string sheet(AfterLastClear(screen()));
+  ASSERT_NE(sheet.find(nameLine + "\r\n"), std::string::npos) << sheet;
+  ASSERT_EQ(printed().rfind(nameLine + "\r\n", 0), 0u) << printed();
+  for (const std::string& shown : {sheet, printed()}) {
+    for (const std::string& line : SplitLines(shown)) {
+      std::size_t columns = 0;
+      for (std::string_view rest = line; !rest.empty();) {
+        char32_t character = 0;
+        rest.remove_prefix(DecodeUtf8(rest, character));
+        columns += static_cast<std::size_t>(ColumnWidth(character));
+      }
+      EXPECT_LE(columns, 80u) << line;
+    }
+  }
+  // A mix: narrow characters count one column each, and a wide one that would pass the 20th
+  // column is left out with all after it.
+  device_ = FakeConsoleDevice();
+  ASSERT_EQ(run(Keys({kWelcomeKeys, std::string(19, 'a') + wide + "b\nm\n7\n3\n", "y\nn\nn\n"})),
+            kExitSuccess);
+  EXPECT_NE(screen().find("Name :           " + std::string(19, 'a') + ", the Male Human Fighter"),
+            std::string::npos);
 }
 
 namespace {

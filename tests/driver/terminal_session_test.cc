@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/exit_code.h"
@@ -143,8 +147,8 @@ TEST(TerminalEndings, CtrlDAtEveryKindOfReadEndsWithTheInputCode) {
 
 TEST(TerminalEndings, SignalsThatEndTheRunRestoreTheTerminalAndEndItBySignal) {
   // Every signal here ends a process by default; the run ends by it too, after its message.
-  const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+  const int signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
   const ReadCase reads[] = {{"key", Read::kKey}, {"line", Read::kName}};
   for (const ReadCase& read : reads) {
     for (int number : signals) {
@@ -266,4 +270,123 @@ TEST(TerminalEndings, HugeLinesNulAndHighBytesAtEveryPrompt) {
   session.send("y" + huge + "\r" + odd + "\r" + "n" + odd + "\r", kSlowStep);
   EXPECT_EQ(session.waitForExit(kSlowStep), kExitSuccess);
   EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalJobControl, StartedInTheBackgroundTakesItsModeWhenBroughtToTheForeground) {
+  // `dicewright &`, then `fg`: the run waits, stopped, for the terminal and then takes it in
+  // its own mode, so that a single key turns a page and is not echoed.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY, {}, /*foreground=*/false)) {
+    GTEST_SKIP() << "no pseudo-terminal to be had";
+  }
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(session.waitUntilStopped()) << "a background job stops to set the terminal";
+  ASSERT_TRUE(session.bringToForeground());
+  ASSERT_TRUE(session.waitFor("-----Press any key to Continue-----"));
+  session.send("~");
+  ASSERT_TRUE(session.waitFor("-----Press any key to continue-----", 2000))
+      << "one key, no Enter: the program's mode";
+  EXPECT_EQ(session.screen().find('~'), std::string::npos) << "the key is not echoed";
+  session.send("x");
+  ASSERT_TRUE(session.waitFor("How will you name your character : "));
+  ASSERT_NO_FATAL_FAILURE(FinishARunFromTheName(session, before));
+}
+
+TEST(TerminalJobControl, CtrlZAndFgTwiceDrawThePromptAndTheHalfTypedLineAgain) {
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("Bo");
+  ASSERT_TRUE(session.waitFor("Bo"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    session.send("\x1a");
+    ASSERT_TRUE(session.waitUntilStopped());
+    ASSERT_TRUE(session.takeForeground());
+    EXPECT_TRUE(SameTerminalSettings(session.settings(), before)) << "the user's while stopped";
+    ASSERT_TRUE(session.bringToForeground());
+    ASSERT_TRUE(session.waitFor("How will you name your character : Bo"))
+        << "drawn again after fg; the screen's end: "
+        << session.screen().substr(session.screen().size() > 200 ? session.screen().size() - 200
+                                                                 : 0);
+    EXPECT_FALSE(SameTerminalSettings(session.settings(), before)) << "the program's mode again";
+  }
+  session.send("b\rm\r7\r3\r");
+  ASSERT_TRUE(session.waitFor("Bob, the Male Human Fighter")) << "the line kept what was typed";
+  ASSERT_TRUE(session.waitFor("Is this OK (Y/y/N/n)"));
+  session.send("y\rn\rn\r");
+  EXPECT_EQ(session.waitForExit(), kExitSuccess);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalEndings, AfterXoffASignalStillEndsTheRunSoon) {
+  // Ctrl-S stops the terminal's output: the report of the signal cannot be written, and the
+  // run must not wait for a Ctrl-Q to end.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  if ((before.c_iflag & IXON) == 0) GTEST_SKIP() << "the terminal has no XON/XOFF";
+  ASSERT_TRUE(ReachRead(session, Read::kName));
+  session.send("\x13");
+  session.waitFor("never appears", 100);  // the terminal takes the XOFF first
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(2000), kExitSignalBase + SIGTERM);
+  EXPECT_EQ(session.exitSignal(), SIGTERM);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalEndings, ASigcontFloodWhileTheRunEndsLeavesTheUsersSettings) {
+  // The resume handler must be gone before the user's settings are given back: one SIGCONT
+  // in between would set the program's mode again for good. A flood of them, over many ends.
+  enum class End { kNormal, kCtrlD, kSignal };
+  const struct {
+    const char* note;
+    End end;
+  } endings[] = {{"normal end", End::kNormal}, {"Ctrl-D", End::kCtrlD}, {"SIGTERM", End::kSignal}};
+  constexpr int kRuns = 20;
+  for (const auto& ending : endings) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(std::string(ending.note) + ", run " + std::to_string(run + 1));
+      PtySession session;
+      // LeakSanitizer's check at the end of a sanitized build stops the process with ptrace,
+      // which a flood of SIGCONT undoes, so that it never ends: that check is left out here.
+      const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+      const std::string savedOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
+      setenv("ASAN_OPTIONS", (savedOptions + ":detect_leaks=0").c_str(), 1);
+      const bool started = session.start(DICEWRIGHT_BINARY);
+      if (sanitizerOptions != nullptr) {
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+      } else {
+        unsetenv("ASAN_OPTIONS");
+      }
+      if (!started) GTEST_SKIP() << "no pseudo-terminal to be had";
+      const termios before = session.initialSettings();
+      int expected = kExitSuccess;
+      if (ending.end == End::kNormal) {
+        ASSERT_TRUE(ReachRead(session, Read::kQuestion));
+        session.send("y\rn\r");
+        ASSERT_TRUE(session.waitFor("Another Character (Y/y/N/n)"));
+      } else {
+        ASSERT_TRUE(ReachRead(session, Read::kKey));
+        expected = ending.end == End::kCtrlD ? kExitInputEnded : kExitSignalBase + SIGTERM;
+      }
+      std::atomic<bool> flooding{true};
+      const pid_t program = session.programId();
+      // For the run's end, and not much longer: so many signals hold up a slow (sanitized)
+      // build, which must still get to its end.
+      std::thread flood([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (flooding && std::chrono::steady_clock::now() < until) kill(program, SIGCONT);
+      });
+      if (ending.end == End::kNormal) session.send("n\r");
+      if (ending.end == End::kCtrlD) session.send("\x04");
+      if (ending.end == End::kSignal) session.signal(SIGTERM);
+      const int status = session.waitForExit();
+      flooding = false;
+      flood.join();
+      EXPECT_EQ(status, expected);
+      ASSERT_TRUE(SameTerminalSettings(session.settings(), before));
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the key reader and line input alone, and checks every line read:
 // the kept text is well-formed UTF-8 without control characters and at most 20 characters,
-// and on a terminal the echo drew exactly what was typed, Backspace and Ctrl-U included.
+// and on a terminal the echo drew exactly what was typed, Backspace and Ctrl-U included (on a
+// screen of a width not known, which draws every character apart).
 // Byte 0 picks terminal or piped keyboard; byte 1 picks, bit by bit, a line or a single key
 // for each read; every later byte equal to byte 2 is a pause (longer than any key's bytes
 // may take) instead of a byte.
@@ -34,13 +35,24 @@ namespace {
 // column go with the prompt before the line, which is not part of it.
 class Row {
  public:
-  // Draws the echo; false if it holds anything but text and Backspace.
+  // Draws the echo; false if it holds anything but text, Backspace, and the carriage return
+  // and ESC [ J (erase below) of a line drawn again.
   bool draw(std::string_view echo) {
+    constexpr std::string_view kEraseBelow = "\x1b[J";
     while (!echo.empty()) {
+      if (echo.starts_with(kEraseBelow)) {
+        echo.remove_prefix(kEraseBelow.size());
+        if (cells_.size() > cursor_) cells_.resize(cursor_);
+        continue;
+      }
       char32_t character = 0;
       echo.remove_prefix(DecodeUtf8(echo, character));
       if (character == '\b') {
         if (cursor_ > 0) --cursor_;
+        continue;
+      }
+      if (character == '\r') {
+        cursor_ = 0;
         continue;
       }
       if (!IsTextCharacter(character)) return false;
@@ -121,12 +133,24 @@ void CheckLine(std::string_view kept, std::string_view echo, bool interactive) {
   std::string shown;
   if (!row.draw(echo)) Fault("the echo holds a control character", kept, echo);
   if (!row.shown(shown)) Fault("the echo left something after the cursor", kept, echo);
-  // A line of fewer than 20 characters was kept whole: the screen shows exactly it. A longer
-  // one was cut: the screen begins with what was kept.
+  // The screen begins with what was kept, and shows exactly it unless the next character
+  // would have passed 20 characters or 20 columns.
   kept.remove_prefix(leadingMarks);
-  const bool whole = characters < 20;
-  if (whole ? shown != kept : shown.compare(0, kept.size(), kept) != 0) {
+  if (shown.compare(0, kept.size(), kept) != 0) {
     Fault("the screen does not show the kept text", kept, echo);
+  }
+  if (shown.size() > kept.size()) {
+    char32_t next = 0;
+    DecodeUtf8(std::string_view(shown).substr(kept.size()), next);
+    std::size_t columns = 0;
+    for (std::string_view rest = kept; !rest.empty();) {
+      char32_t character = 0;
+      rest.remove_prefix(DecodeUtf8(rest, character));
+      columns += static_cast<std::size_t>(ColumnWidth(character));
+    }
+    if (characters < 20 && columns + static_cast<std::size_t>(ColumnWidth(next)) <= 20) {
+      Fault("the line was cut short of 20 characters and columns", kept, echo);
+    }
   }
 }
 

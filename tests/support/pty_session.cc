@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,19 @@ int MillisecondsLeft(Clock::time_point deadline) {
 extern "C" void TakeForeground(int) {
   const int savedErrno = errno;
   tcsetpgrp(STDIN_FILENO, getpgrp());
+  errno = savedErrno;
+}
+
+// In the stand-in shell: the program's process group, once it has one.
+volatile pid_t gJob = 0;
+
+// In the stand-in shell: SIGUSR2 does what `fg` does, the job gets the terminal and goes on.
+extern "C" void BringJobToForeground(int) {
+  const int savedErrno = errno;
+  if (gJob > 0) {
+    tcsetpgrp(STDIN_FILENO, gJob);
+    kill(-gJob, SIGCONT);
+  }
   errno = savedErrno;
 }
 
@@ -73,6 +87,12 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
     setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT and SIGXCPU would leave a core file behind
     ::signal(SIGTTOU, SIG_IGN);       // the shell may take the terminal back from its job
     ::signal(SIGUSR1, TakeForeground);
+    // Held back until the job is known, so that a `fg` sent early is not lost.
+    sigset_t bringBack;
+    sigemptyset(&bringBack);
+    sigaddset(&bringBack, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &bringBack, nullptr);
+    ::signal(SIGUSR2, BringJobToForeground);
     const pid_t job = fork();
     if (job == 0) {
       close(pidPipe[1]);
@@ -80,12 +100,16 @@ bool PtySession::start(const char* program, const std::vector<const char*>& argu
       if (foreground) tcsetpgrp(STDIN_FILENO, getpid());
       ::signal(SIGTTOU, SIG_DFL);
       ::signal(SIGUSR1, SIG_DFL);
+      ::signal(SIGUSR2, SIG_DFL);
+      sigprocmask(SIG_UNBLOCK, &bringBack, nullptr);
       setenv("TERM", term_, 1);
       for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
       execv(program, argv.data());
       _exit(127);
     }
     setpgid(job, job);
+    gJob = job;
+    sigprocmask(SIG_UNBLOCK, &bringBack, nullptr);
     (void)!write(pidPipe[1], &job, sizeof job);
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
@@ -209,3 +233,22 @@ bool PtySession::waitUntilStopped(int timeoutMs) {
     drain(20);
   }
 }
+
+bool PtySession::bringToForeground(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  kill(child_, SIGUSR2);
+  while (tcgetpgrp(master_) != program_) {
+    if (MillisecondsLeft(deadline) == 0) return false;
+    drain(20);
+  }
+  return true;
+}
+
+void PtySession::setColumns(int columns) {
+  winsize size{};
+  ioctl(master_, TIOCGWINSZ, &size);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+pid_t PtySession::programId() const { return program_; }

@@ -44,6 +44,12 @@ class PtySession {
   // The stand-in shell takes the terminal's foreground for itself, as a shell does when a job
   // is stopped or put in the background; false if that is not seen within timeoutMs.
   bool takeForeground(int timeoutMs = 5000);
+  // What `fg` does: the program's process group gets the terminal and is sent SIGCONT; false
+  // if the terminal's foreground is not the program's within timeoutMs.
+  bool bringToForeground(int timeoutMs = 5000);
+  // Makes the terminal that many columns wide (the program sees it as a resized window).
+  void setColumns(int columns);
+  pid_t programId() const;
   // Whether the program is stopped (by Ctrl-Z), waiting up to timeoutMs for it to be.
   bool waitUntilStopped(int timeoutMs = 5000);
   // The exit status, 128 + n when killed by signal n, or -1 if it has not ended in time.

@@ -11,8 +11,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/column_width.h"
 #include "console/console.h"
 #include "console/exit_code.h"
+#include "console/plain_text.h"
 #include "driver/run.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -42,9 +44,19 @@ FakeConsoleDevice& FakeConsoleDevice::pause() {
   return *this;
 }
 
+FakeConsoleDevice& FakeConsoleDevice::resume() {
+  input_.push_back({std::string(), false, true});
+  return *this;
+}
+
 IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
   while (inputIndex_ < input_.size()) {
     const Input& next = input_[inputIndex_];
+    if (next.isResume) {
+      ++inputIndex_;
+      if (timeoutMs < 0) return {IoStatus::kResumed};
+      continue;
+    }
     if (next.isPause) {
       ++inputIndex_;
       if (timeoutMs >= 0) return {IoStatus::kTimeout};
@@ -112,6 +124,96 @@ std::size_t FakeConsoleDevice::unread() const {
     count += input_[i].bytes.size() - (i == inputIndex_ ? byteIndex_ : 0);
   }
   return count;
+}
+
+void TerminalScreen::draw(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (bytes[0] == '\x1b' && bytes.size() > 1 && bytes[1] == '[') {
+      std::size_t end = 2;
+      std::size_t count = 0;
+      while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+        count = count * 10 + static_cast<std::size_t>(bytes[end++] - '0');
+      }
+      const char final = end < bytes.size() ? bytes[end] : '\0';
+      if (column_ == width_) column_ = width_ - 1;  // any move ends the wait at the row's end
+      if (final == 'A') row_ -= (count == 0 ? 1 : count) < row_ ? (count == 0 ? 1 : count) : row_;
+      if (final == 'J' && count == 0) eraseFrom(row_, column_, true);
+      if (final == 'K') eraseFrom(row_, column_, false);
+      if (final == 'H') row_ = column_ = 0;
+      if (final == 'J' && count == 2) cells_.clear();
+      bytes.remove_prefix(end + 1 < bytes.size() ? end + 1 : bytes.size());
+      continue;
+    }
+    char32_t character = 0;
+    const std::size_t used = DecodeUtf8(bytes, character);
+    if (character == '\b') {
+      if (column_ == width_) column_ = width_ - 1;
+      if (column_ > 0) --column_;
+    } else if (character == '\r') {
+      column_ = 0;
+    } else if (character == '\n') {
+      ++row_;
+      if (column_ == width_) column_ = 0;
+    } else {
+      put(character, bytes.substr(0, used));
+    }
+    bytes.remove_prefix(used);
+  }
+}
+
+void TerminalScreen::put(char32_t character, std::string_view bytes) {
+  const bool indicator = character >= 0x1f1e6 && character <= 0x1f1ff;
+  const bool joined = joinsEmoji_ && (last_ == 0x200d || (indicator && pairOpen_));
+  pairOpen_ = indicator && !pairOpen_;
+  last_ = character;
+  const std::size_t columns = joined ? 0 : static_cast<std::size_t>(ColumnWidth(character));
+  if (cells_.size() <= row_) cells_.resize(row_ + 1);
+  if (columns == 0) {
+    std::size_t column = column_;
+    while (column > 0 && cells_[row_].size() >= column && cells_[row_][column - 1].empty()) {
+      --column;
+    }
+    if (column > 0 && cells_[row_].size() >= column) cells_[row_][column - 1] += bytes;
+    return;
+  }
+  if (column_ + columns > width_) {  // the wait at the row's end, or a wide character early
+    ++row_;
+    column_ = 0;
+    if (cells_.size() <= row_) cells_.resize(row_ + 1);
+  }
+  std::vector<std::string>& cells = cells_[row_];
+  if (cells.size() < column_ + columns) cells.resize(column_ + columns, " ");
+  for (std::size_t i = column_; i < column_ + columns; ++i) {
+    if (cells[i].empty() && i > 0) cells[i - 1] = " ";  // half of a wide one goes all
+    if (i + 1 < cells.size() && cells[i + 1].empty()) cells[i + 1] = " ";
+    cells[i] = " ";
+  }
+  cells[column_] = std::string(bytes);
+  if (columns == 2) cells[column_ + 1].clear();
+  column_ += columns;
+}
+
+void TerminalScreen::eraseFrom(std::size_t row, std::size_t column, bool below) {
+  if (row < cells_.size() && cells_[row].size() > column) cells_[row].resize(column);
+  if (below && cells_.size() > row + 1) cells_.resize(row + 1);
+}
+
+std::vector<std::string> TerminalScreen::rows() const {
+  std::vector<std::string> texts;
+  for (const std::vector<std::string>& cells : cells_) {
+    std::string text;
+    for (const std::string& cell : cells) text += cell;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+std::string TerminalScreen::joined(std::size_t first) const {
+  std::string text;
+  const std::vector<std::string> all = rows();
+  for (std::size_t row = first; row < all.size(); ++row) text += all[row];
+  return text;
 }
 
 int ScriptedRandom::RandomBelow(int n) {

@@ -30,11 +30,16 @@ class FakeConsoleDevice final : public ConsoleDevice {
   FakeConsoleDevice& pause();
   // From now on, every screen write fails with errorNumber.
   void failWrites(int errorNumber) { writeError_ = errorNumber; }
+  // Queues a stop and continue (Ctrl-Z, then `fg`): the next wait for a key says so.
+  FakeConsoleDevice& resume();
+  // The screen's width from now on; 0, the default, is a width not known.
+  void setColumns(int columns) { columns_ = columns; }
 
   IoResult readByte(int timeoutMs, unsigned char& byte) override;
   IoResult write(std::string_view bytes) override;
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return smart_; }
+  int columns() const override { return columns_; }
 
   const std::string& output() const { return output_; }
   // How many writes the screen has had.
@@ -47,6 +52,7 @@ class FakeConsoleDevice final : public ConsoleDevice {
   struct Input {
     std::string bytes;
     bool isPause;
+    bool isResume = false;
   };
   std::vector<Input> input_;
   std::size_t inputIndex_ = 0;
@@ -54,8 +60,40 @@ class FakeConsoleDevice final : public ConsoleDevice {
   std::string output_;
   int writeError_ = 0;
   int writes_ = 0;
+  int columns_ = 0;
   bool interactive_;
   bool smart_;
+};
+
+// A terminal's screen as the program's bytes leave it, to compare what it shows with what a
+// line holds. It wraps as xterm and tmux do: a character that does not fit in what is left of
+// a row goes to the next, and after the last column the cursor waits there for the next
+// character. Each character takes its ColumnWidth; a mark of no column goes into the cell
+// before. With joinsEmoji, a character after a ZWJ and the second of a pair of regional
+// indicators go into the cell before as well (a terminal that draws such sequences as one
+// emoji); without it, they are drawn apart. It understands text, BS, CR, LF, and ESC [ with
+// A (up), J (erase below), K (erase to the row's end), H and 2J.
+class TerminalScreen {
+ public:
+  TerminalScreen(std::size_t width, bool joinsEmoji) : width_(width), joinsEmoji_(joinsEmoji) {}
+  void draw(std::string_view bytes);
+  // The text of each row, the right halves of wide characters left out, trailing blanks cut.
+  std::vector<std::string> rows() const;
+  // The rows from `first` on, joined: a line as a reader takes it across the wraps.
+  std::string joined(std::size_t first) const;
+  std::size_t cursorRow() const { return row_; }
+
+ private:
+  void put(char32_t character, std::string_view bytes);
+  void eraseFrom(std::size_t row, std::size_t column, bool below);
+
+  std::size_t width_;
+  bool joinsEmoji_;
+  std::vector<std::vector<std::string>> cells_;  // "" is the right half of a wide character
+  std::size_t row_ = 0;
+  std::size_t column_ = 0;  // width_ while it waits at the row's end
+  char32_t last_ = 0;
+  bool pairOpen_ = false;  // a regional indicator waits for its second
 };
 
 // Plays back the given draws; a draw outside 0..n-1 or past the end fails the test.

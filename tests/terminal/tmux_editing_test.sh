@@ -58,11 +58,11 @@ wait_for_line "How will you name your character : ABZ"
 e_acute=$(printf 'e\xcc\x81')  # e and a combining acute accent: two characters, one column
 keys -l "$e_acute"
 wait_for_line "How will you name your character : ABZ$e_acute"
-keys BSpace
+keys BSpace  # the letter goes with its mark
 keys -l "x"
-wait_for_line "How will you name your character : ABZex"
+wait_for_line "How will you name your character : ABZx"
 keys Enter
-wait_for_line " 'Tis a good name, ABZex."
+wait_for_line " 'Tis a good name, ABZx."
 
 # Ctrl-U over wide and combining characters erases every column they took.
 keys -l "界é"
@@ -73,4 +73,59 @@ keys -l "f"
 wait_for_line " Is it a male or female name (M/F)f"
 keys Enter
 wait_for_line " by entering a number (1-7) :"
+
+# At 40 and 80 columns, after Backspace and Ctrl-U the screen shows what the line holds: an
+# emoji joined by ZWJ and a flag (one glyph each in tmux), a letter with its mark, and a wide
+# character that wraps early at the right margin of 40 columns (the prompt takes 35).
+family=$(printf '\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7')
+flag=$(printf '\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa')
+prompt="How will you name your character : "
+# Each case: what is typed (BS for Backspace, CU for Ctrl-U), then the line the screen shows,
+# across the wrap: the rows from the prompt's on, joined.
+cases=(
+  "ab|$family|BS|Z"          "${prompt}abZ"
+  "a|$flag|BS|Q"             "${prompt}aQ"
+  "abc|$e_acute|BS|d"        "${prompt}abcd"
+  "abcd|界|BS|Z"             "${prompt}abcdZ"
+  "abcd|界|BS|BS|e"          "${prompt}abce"
+  "abcdefg|界|CU|Zo"         "${prompt}Zo"
+  "x|$family|y|CU|W"         "${prompt}W"
+)
+# The joined text of the rows from the one that begins with the prompt to the end.
+line_shown() {
+  screen | awk -v p="$prompt" 'index($0, p) == 1 { text = ""; on = 1 }
+    on { sub(/ +$/, ""); text = text $0 } END { print text }'
+}
+for width in 40 80; do
+  for ((i = 0; i < ${#cases[@]}; i += 2)); do
+    # A server of its own for each case: a new one on a socket just left may not start.
+    run_tmux kill-server 2>/dev/null || true
+    socket="$folder/tmux-$width-$i"
+    env -u LANG -u LC_ALL -u LC_CTYPE -u TMUX tmux -u -S "$socket" -f /dev/null \
+      new-session -d -x "$width" -y 25 "$binary"
+    wait_for_line "-----Press any key to Continue-----"
+    keys -l x
+    wait_for_line "-----Press any key to continue-----"
+    keys -l x
+    wait_for_line "How will you name your character :"
+    IFS='|' read -r -a steps <<<"${cases[i]}"
+    for step in "${steps[@]}"; do
+      case $step in
+        BS) keys BSpace ;;
+        CU) keys C-u ;;
+        *) keys -l "$step" ;;
+      esac
+      sleep 0.05
+    done
+    for _ in $(seq 100); do
+      [[ $(line_shown) == "${cases[i + 1]}" ]] && break
+      sleep 0.05
+    done
+    if [[ $(line_shown) != "${cases[i + 1]}" ]]; then
+      echo "FAILED at $width columns, typed ${cases[i]}: the screen shows \"$(line_shown)\""
+      screen
+      exit 1
+    fi
+  done
+done
 echo "PASSED"
