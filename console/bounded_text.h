@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "console/plain_text.h"
 
@@ -23,8 +25,15 @@ class BoundedText {
   constexpr BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
 
   constexpr void assign(std::string_view text) {
-    length_ = static_cast<std::uint8_t>(FirstCharactersLength(text, Max, kCapacity));
-    for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
+    // A text of no more bytes than Max has no more characters either: it is kept whole, with
+    // nothing counted, which is the case of every fixed text the program stores.
+    length_ = static_cast<std::uint8_t>(
+        text.size() <= Max ? text.size() : FirstCharactersLength(text, Max, kCapacity));
+    if (std::is_constant_evaluated()) {
+      for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
+    } else if (length_ != 0) {
+      std::memcpy(chars_.data(), text.data(), length_);
+    }
   }
   constexpr void clear() { length_ = 0; }
 

@@ -116,10 +116,10 @@ bool Console::ScreenSink::write(std::string_view bytes) {
 void Console::ScreenRow::keep(std::string_view bytes) {
   std::size_t from = bytes.rfind('\n');
   from = from == std::string_view::npos ? 0 : from + 1;
-  const std::size_t clear = bytes.rfind(kEraseScreen);
-  if (clear != std::string_view::npos && clear + kEraseScreen.size() > from) {
-    from = clear + kEraseScreen.size();
-  }
+  // A clear holds no line end, so only one after the last line end counts: that short rest is
+  // all there is to search, not the whole sheet before it.
+  const std::size_t clear = bytes.substr(from).rfind(kEraseScreen);
+  if (clear != std::string_view::npos) from += clear + kEraseScreen.size();
   if (from > 0) {
     length = 0;
     known = true;

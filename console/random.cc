@@ -1,8 +1,30 @@
 #include "console/random.h"
 
+namespace {
+
+std::uint32_t NextState(std::uint32_t state) { return state * 134775813u + 1u; }
+
+}  // namespace
+
 int LinearCongruentialRandom::RandomBelow(int n) {
-  state_ = state_ * 134775813u + 1u;
+  state_ = NextState(state_);
   return static_cast<int>((state_ >> 16) % static_cast<std::uint32_t>(n));
+}
+
+void LinearCongruentialRandom::FillRandomBelow(int n, std::span<int> draws) {
+  std::uint32_t state = state_;
+  if (n == 6) {
+    for (int& draw : draws) {
+      state = NextState(state);
+      draw = static_cast<int>((state >> 16) % 6u);
+    }
+  } else {
+    for (int& draw : draws) {
+      state = NextState(state);
+      draw = static_cast<int>((state >> 16) % static_cast<std::uint32_t>(n));
+    }
+  }
+  state_ = state;
 }
 
 void SeedRandomFromClock(LinearCongruentialRandom& random, const TimeOfDay& now) {

@@ -3,12 +3,18 @@
 // the program uses LinearCongruentialRandom, seeded once from the clock.
 
 #include <cstdint>
+#include <span>
 
 class Random {
  public:
   virtual ~Random() = default;
   // A whole number from 0 to n - 1; n is at least 1.
   virtual int RandomBelow(int n) = 0;
+  // Fills draws, in order, with what as many calls of RandomBelow(n) would give: one call for
+  // a handful of dice, which lets the program's generator keep its state at hand between them.
+  virtual void FillRandomBelow(int n, std::span<int> draws) {
+    for (int& draw : draws) draw = RandomBelow(n);
+  }
 };
 
 // state := state * 134775813 + 1 (mod 2^32); a draw is the upper 16 bits of the new state,
@@ -18,6 +24,7 @@ class LinearCongruentialRandom final : public Random {
   explicit LinearCongruentialRandom(std::uint32_t state = 0) : state_(state) {}
 
   int RandomBelow(int n) override;
+  void FillRandomBelow(int n, std::span<int> draws) override;
 
   std::uint32_t state() const { return state_; }
   void seed(std::uint32_t state) { state_ = state; }

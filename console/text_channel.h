@@ -43,6 +43,9 @@ class TextChannel {
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
+  // A whole line: label, value right-aligned in width columns, mark after it unless '\0',
+  // and the line end. Writes what the four writes would, as the tables of both sheets want.
+  bool writeValueLine(std::string_view label, long value, int width, char mark = '\0');
   // Carriage return and line feed.
   bool endLine() {
     if (!send(kLineEnd)) return false;

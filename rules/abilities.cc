@@ -73,11 +73,13 @@ void RaiseTo(std::int8_t& score, std::int8_t minimum) {
 std::int16_t RollAbilityScore(Random& random) {
   // The best three of five are all five less the two lowest. Kept with min and max rather
   // than comparisons that branch: dice are what a branch predictor cannot guess.
+  int draws[kDiceRolled];
+  random.FillRandomBelow(kDieFaces, draws);
   int sum = 0;
   int lowest = kDieFaces;
   int secondLowest = kDieFaces;
-  for (int i = 0; i < kDiceRolled; ++i) {
-    const int die = random.RandomBelow(kDieFaces) + 1;
+  for (const int draw : draws) {
+    const int die = draw + 1;
     sum += die;
     secondLowest = std::min(secondLowest, std::max(lowest, die));
     lowest = std::min(lowest, die);

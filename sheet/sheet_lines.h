@@ -70,10 +70,7 @@ inline bool WriteLines(std::span<const std::string_view> lines, TextChannel& cha
 // ('#' for pounds, '%'), then the line end.
 inline bool WriteValueLine(std::string_view label, long value, int width, TextChannel& channel,
                            char mark = '\0') {
-  channel.writeText(label);
-  channel.writeNumber(value, width);
-  if (mark != '\0') channel.writeChar(mark);
-  return channel.endLine();
+  return channel.writeValueLine(label, value, width, mark);
 }
 
 // Every ability score takes two columns on both sheets, so the second labels line up.

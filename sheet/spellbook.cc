@@ -65,7 +65,7 @@ void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spel
                 Random& random) {
   const int listSize = static_cast<int>(spells.size());
   int draws[kSpellbookSize];
-  for (int& draw : draws) draw = random.RandomBelow(listSize);
+  random.FillRandomBelow(listSize, draws);
   for (int i = 0; i < kSpellbookSize; ++i) {
     MakeDifferentFromOthers(draws, i, listSize, random);
     book.spellbook[i] = spells[static_cast<std::size_t>(draws[i])];

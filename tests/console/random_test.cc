@@ -39,3 +39,17 @@ TEST(LinearCongruentialRandom, SeedFromClockSetsHundredthsOfTheDay) {
   SeedRandomFromClock(random, {23, 59, 59, 99});
   EXPECT_EQ(random.state(), 24u * 60 * 60 * 100 - 1);
 }
+
+TEST(LinearCongruentialRandom, DrawsInAHandfulAreTheSingleDrawsInTurn) {
+  // Six faces take a way of their own, and every other bound another; a bound above 16 bits
+  // leaves the draw as it is.
+  for (const int bound : {1, 2, 4, 6, 15, 19, 100, 32768, 65535, 65536, 100000}) {
+    SCOPED_TRACE(bound);
+    LinearCongruentialRandom single(987654321);
+    LinearCongruentialRandom handful(987654321);
+    int draws[500];
+    handful.FillRandomBelow(bound, draws);
+    for (const int draw : draws) ASSERT_EQ(draw, single.RandomBelow(bound));
+    EXPECT_EQ(handful.state(), single.state());
+  }
+}

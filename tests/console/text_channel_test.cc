@@ -83,6 +83,82 @@ TEST(TextChannel, ANumberAtTheEndOfAFullBufferIsHandedOnWhole) {
   }
 }
 
+TEST(TextChannel, NumbersAtTheEdgesOfTheShortWayAreWrittenAlike) {
+  // Up to three digits in up to eight columns are built as one word; past either limit the
+  // general way takes over. Both must give the same field.
+  struct Case {
+    long value;
+    int width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 8, "       0"}, {999, 0, "999"},     {-999, 4, "-999"},    {-999, 8, "    -999"},
+      {1000, 0, "1000"},  {-1000, 5, "-1000"}, {7, 9, "        7"},  {-7, 9, "       -7"},
+      {-5, 1, "-5"},      {42, 1, "42"},       {9, 2, " 9"},         {10, 2, "10"},
+      {99, 3, " 99"},     {100, 3, "100"},     {-10, 8, "     -10"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::to_string(row.value) + " in " + std::to_string(row.width));
+    RecordingSink sink;
+    TextChannel channel(sink);
+    channel.writeText("[");
+    channel.writeNumber(row.value, row.width);
+    channel.writeText("]");
+    channel.handOn();
+    EXPECT_EQ(sink.bytes(), std::string("[") + row.expected + "]");
+  }
+}
+
+TEST(TextChannel, AValueLineIsTheFourWritesItStandsFor) {
+  struct Case {
+    const char* label;
+    long value;
+    int width;
+    char mark;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Weight :  ", 150, 3, '#', "Weight :  150#\r\n"},
+      {"Hit Points : ", 7, 3, '\0', "Hit Points :   7\r\n"},
+      {"AC : ", -4, 2, '\0', "AC : -4\r\n"},
+      {"wider than its field: ", 1234, 2, '%', "wider than its field: 1234%\r\n"},
+      {"", 0, 0, '\0', "0\r\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.expected);
+    CountingSink sink;
+    TextChannel channel(sink);
+    EXPECT_TRUE(channel.writeValueLine(row.label, row.value, row.width, row.mark));
+    EXPECT_TRUE(channel.atLineStart());
+    EXPECT_EQ(sink.writes, std::vector<std::string>{row.expected}) << "a printed line is one write";
+  }
+  // Where the gathered bytes leave no room for the line, it goes the long way, whole, and no
+  // hand-on holds more than the 4096 bytes a screen gathers.
+  for (std::size_t gathered : {4070u, 4071u, 4080u, 4090u, 4096u}) {
+    SCOPED_TRACE(gathered);
+    CountingSink sink;
+    TextChannel channel(sink, TextChannel::HandOn::kWhenAsked);
+    const std::string before(gathered, 'x');
+    channel.writeText(before);
+    channel.writeValueLine("Open Locks :  ", -42, 6, '%');
+    channel.handOn();
+    std::string all;
+    for (const std::string& write : sink.writes) {
+      EXPECT_LE(write.size(), 4096u);
+      all += write;
+    }
+    EXPECT_EQ(all, before + "Open Locks :     -42%\r\n");
+  }
+  // A refused line ends the printing: nothing more is written, and every line says so.
+  RecordingSink sink;
+  TextChannel channel(sink);
+  sink.failAfter(0);
+  EXPECT_FALSE(channel.writeValueLine("Hit Points : ", 7, 3));
+  sink.failAfter(-1);
+  EXPECT_FALSE(channel.writeValueLine("Hit Points : ", 7, 3));
+  EXPECT_EQ(sink.bytes(), "");
+}
+
 TEST(TextChannel, FailureShowsAtTheHandOnAndSticksUntilReset) {
   RecordingSink sink;
   TextChannel channel(sink);
