@@ -11,13 +11,24 @@
 
 namespace {
 
-std::string ReadLineFrom(std::string_view typed, bool interactive = true) {
+// What one line read from typed keeps, and what the console wrote for it.
+struct TypedLine {
+  std::string kept;
+  std::string echo;
+};
+
+TypedLine TypeLine(std::string_view typed, bool interactive = true) {
   FakeConsoleDevice device(interactive);
   device.type(typed);
   Console console(device);
   BoundedText<20> line;
   console.readLine(line);
-  return std::string(line.view());
+  console.flush();
+  return {std::string(line.view()), device.output()};
+}
+
+std::string ReadLineFrom(std::string_view typed, bool interactive = true) {
+  return TypeLine(typed, interactive).kept;
 }
 
 // The exit code of the ConsoleFailure that body throws, or -1 when it throws none.
@@ -70,14 +81,9 @@ TEST(ConsoleReadLine, CtrlUAfterTheLineOverflowedErasesWhatWasShownAndStartsAfre
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
-    FakeConsoleDevice device;
-    device.type(row.typed + "\n");
-    Console console(device);
-    BoundedText<20> line;
-    console.readLine(line);
-    console.flush();
-    EXPECT_EQ(line, row.kept);
-    EXPECT_EQ(DrawnLine(device.output()), row.shown);
+    const TypedLine line = TypeLine(row.typed + "\n");
+    EXPECT_EQ(line.kept, row.kept);
+    EXPECT_EQ(DrawnLine(line.echo), row.shown);
   }
 }
 
@@ -232,13 +238,7 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
-    FakeConsoleDevice device;
-    device.type(row.typed + "\n");
-    Console console(device);
-    BoundedText<20> line;
-    console.readLine(line);
-    console.flush();
-    EXPECT_EQ(device.output(), row.shown + "\r\n");
+    EXPECT_EQ(TypeLine(row.typed + "\n").echo, row.shown + "\r\n");
   }
 }
 
