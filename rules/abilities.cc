@@ -1,6 +1,8 @@
 #include "rules/abilities.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace {
 
@@ -64,33 +66,44 @@ constexpr ClassMinimums kClassMinimums[kClassCount] = {
 // The only upper limit among the class rules.
 constexpr std::int8_t kBarbarianWisdomMaximum = 16;
 
-void RaiseTo(std::int8_t& score, std::int8_t minimum) {
-  if (score < minimum) score = minimum;
+// Without a branch: whether a score is raised depends on the dice.
+void RaiseTo(std::int8_t& score, std::int8_t minimum) { score = std::max(score, minimum); }
+
+// The best three of five dice are all five less the two lowest. The two lowest of the first
+// four come from the lower and the higher die of each pair, then the fifth joins them. Only
+// min and a higher die as the pair's sum less the lower: dice are what a branch predictor
+// cannot guess, and a min and max of the same pair tempt the compiler into a branch.
+std::int8_t BestThreeOfFive(std::span<const int, kDiceRolled> draws) {
+  const int a = draws[0] + 1;
+  const int b = draws[1] + 1;
+  const int c = draws[2] + 1;
+  const int d = draws[3] + 1;
+  const int e = draws[4] + 1;
+  const int lowerOfFirstPair = std::min(a, b);
+  const int lowerOfSecondPair = std::min(c, d);
+  const int lowestOfFour = std::min(lowerOfFirstPair, lowerOfSecondPair);
+  const int otherLower = lowerOfFirstPair + lowerOfSecondPair - lowestOfFour;
+  const int lowerHigher = std::min(a + b - lowerOfFirstPair, c + d - lowerOfSecondPair);
+  const int secondOfFour = std::min(otherLower, lowerHigher);
+  const int lowest = std::min(lowestOfFour, e);
+  const int second = std::min(secondOfFour, lowestOfFour + e - lowest);
+  return static_cast<std::int8_t>(a + b + c + d + e - lowest - second);
 }
 
 }  // namespace
 
 std::int16_t RollAbilityScore(Random& random) {
-  // The best three of five are all five less the two lowest. Kept with min and max rather
-  // than comparisons that branch: dice are what a branch predictor cannot guess.
   int draws[kDiceRolled];
   random.FillRandomBelow(kDieFaces, draws);
-  int sum = 0;
-  int lowest = kDieFaces;
-  int secondLowest = kDieFaces;
-  for (const int draw : draws) {
-    const int die = draw + 1;
-    sum += die;
-    secondLowest = std::min(secondLowest, std::max(lowest, die));
-    lowest = std::min(lowest, die);
-  }
-  return static_cast<std::int16_t>(sum - lowest - secondLowest);
+  return BestThreeOfFive(draws);
 }
 
 void RollAbilities(CharacterRecord& record, Random& random) {
-  for (std::int8_t CharacterRecord::*score : kScores) {
-    record.*score = static_cast<std::int8_t>(RollAbilityScore(random));
-  }
+  // Every die of the seven scores in one call, in the order the scores are rolled.
+  constexpr std::size_t kScoreCount = std::size(kScores);
+  int draws[kScoreCount][kDiceRolled];
+  random.FillRandomBelow(kDieFaces, std::span(&draws[0][0], kScoreCount * kDiceRolled));
+  for (std::size_t i = 0; i < kScoreCount; ++i) record.*kScores[i] = BestThreeOfFive(draws[i]);
 
   // Racial adjustments are unbounded: a score may leave 3..18 here.
   const RacialAdjustment& adjustment = kRacialAdjustments[static_cast<int>(record.race)];
