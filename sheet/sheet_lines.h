@@ -1,7 +1,8 @@
 #pragma once
 // The kinds of line both sheets are made of: fixed lines, "label, value, line end", and the
-// thieving percentages under their labels. What ends a line returns false once the channel
-// refuses. Inline, so that a literal label is gathered as a copy of known length.
+// thieving percentages under their labels, written through a LineWriter. What ends a line
+// returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
+// of known length.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 
 #include "character/record.h"
-#include "console/text_channel.h"
+#include "console/line_writer.h"
 
 // ---- Thieving skill labels ----
 
@@ -58,19 +59,21 @@ inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
 // ---- Lines ----
 
 // Each text of lines as one line.
-inline bool WriteLines(std::span<const std::string_view> lines, TextChannel& channel) {
+[[gnu::always_inline]] inline bool WriteLines(std::span<const std::string_view> lines,
+                                              LineWriter& out) {
   for (std::string_view line : lines) {
-    channel.writeText(line);
-    if (!channel.endLine()) return false;
+    if (!out.text(line).endLine()) return false;
   }
   return true;
 }
 
 // label, then value right-aligned in width columns (0: as is), then the mark after it if any
 // ('#' for pounds, '%'), then the line end.
-inline bool WriteValueLine(std::string_view label, long value, int width, TextChannel& channel,
-                           char mark = '\0') {
-  return channel.writeValueLine(label, value, width, mark);
+[[gnu::always_inline]] inline bool WriteValueLine(std::string_view label, long value, int width,
+                                                  LineWriter& out, char mark = '\0') {
+  out.text(label).number(value, width);
+  if (mark != '\0') out.character(mark);
+  return out.endLine();
 }
 
 // Every ability score takes two columns on both sheets, so the second labels line up.
@@ -78,17 +81,16 @@ inline constexpr int kScoreColumns = 2;
 
 // label and an ability score in its two columns, staying on the line: the Strength line and
 // the first half of the ability lines that carry a second value.
-inline void WriteScore(std::string_view label, long score, TextChannel& channel) {
-  channel.writeText(label);
-  channel.writeNumber(score, kScoreColumns);
+[[gnu::always_inline]] inline void WriteScore(std::string_view label, long score, LineWriter& out) {
+  out.text(label).number(score, kScoreColumns);
 }
 
 // One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
 // the mark if any.
 inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
-                            const ThiefSkills& skills, TextChannel& channel, char mark = '\0') {
+                            const ThiefSkills& skills, LineWriter& out, char mark = '\0') {
   for (const SkillLabel& label : labels) {
-    if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, channel, mark)) {
+    if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, out, mark)) {
       return false;
     }
   }

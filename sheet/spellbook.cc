@@ -74,19 +74,18 @@ void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spel
 
 // The heading, then the entries, each followed by ", ".
 void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
-  screen.writeText(kSpellbookHeading);
-  screen.endLine();
-  screen.writeText(kFirstSpellLine);
+  LineWriter out(screen);
+  out.text(kSpellbookHeading).endLine();
+  out.text(kFirstSpellLine);
   for (int i = 0; i < kSpellbookSize; ++i) {
-    screen.writeText(book.spellbook[i].view());
-    screen.writeText(kAfterSpell);
+    out.text(book.spellbook[i]).text(kAfterSpell);
     // Read Magic and entry 1 share the first line; then two entries a line.
     if (i % 2 == 0) {
-      screen.endLine();
-      screen.writeText(kSpellLineIndent);
+      out.endLine();
+      out.text(kSpellLineIndent);
     }
   }
-  screen.endLine();
+  out.endLine();
 }
 
 // 4, raised to 5, 6 or 7 by an Intelligence of 13 to 18.
@@ -119,5 +118,6 @@ void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> sp
 
 void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
   record.tail.spells.spellPoints = SpellPointsFor(record.intelligence);
-  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, screen);
+  LineWriter out(screen);
+  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, out);
 }

@@ -118,10 +118,12 @@ void WorkOutMonkSkills(CharacterRecord& record) {
 
 void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
   WorkOutThiefSkills(record);
-  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
+  LineWriter out(screen);
+  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, out);
 }
 
 void FillMonkSkills(CharacterRecord& record, TextChannel& screen) {
   WorkOutMonkSkills(record);
-  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
+  LineWriter out(screen);
+  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, out);
 }
