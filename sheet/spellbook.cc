@@ -1,20 +1,23 @@
 #include "sheet/spellbook.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "sheet/sheet_lines.h"
 
 namespace {
 
 // Indexed by the draw. "Message" is the last entry, so every draw of a Magic-User can give it.
-constexpr std::string_view kMagicUserSpells[] = {
+constexpr std::string_view kMagicUserSpellNames[] = {
     "Unseen Servant", "Detect Magic",  "Magic Missile",  "Light",         "Shield",
     "Cantrip",        "Find Familiar", "Charm Person",   "Burning Hands", "Feather Fall",
     "Identify",       "Wizard Mark",   "Dancing Lights", "Enlarge",       "Shocking Grasp",
     "Spider Climb",   "Friends",       "Sleep",          "Message",
 };
 
-constexpr std::string_view kIllusionistSpells[] = {
+constexpr std::string_view kIllusionistSpellNames[] = {
     "Spook",           "Chromatic Orb",       "Hypnotism",      "Color Spray",   "Dancing Lights",
     "Darkness",        "Gaze Reflection",     "Light",          "Phantom Armor", "Wall of Fog",
     "Detect Illusion", "Detect Invisibility", "Audible Glamer", "Change Self",   "Phantasmal Force",
@@ -36,8 +39,19 @@ constexpr bool IsUsableList(std::span<const std::string_view> spells) {
   }
   return true;
 }
-static_assert(IsUsableList(kMagicUserSpells));
-static_assert(IsUsableList(kIllusionistSpells));
+static_assert(IsUsableList(kMagicUserSpellNames));
+static_assert(IsUsableList(kIllusionistSpellNames));
+
+// The names stored as spellbook entries are, so that drawing an entry is one copy of known
+// size.
+template <std::size_t N>
+constexpr std::array<SpellText, N> AsEntries(const std::string_view (&names)[N]) {
+  std::array<SpellText, N> entries{};
+  for (std::size_t i = 0; i < N; ++i) entries[i].assign(names[i]);
+  return entries;
+}
+constexpr auto kMagicUserSpells = AsEntries(kMagicUserSpellNames);
+constexpr auto kIllusionistSpells = AsEntries(kIllusionistSpellNames);
 
 constexpr std::string_view kSpellbookHeading = "   Spellbook :";
 constexpr std::string_view kFirstSpellLine = "       Read Magic, ";
@@ -61,8 +75,7 @@ void MakeDifferentFromOthers(int (&draws)[kSpellbookSize], int i, int listSize, 
 
 // The six first draws, then each entry made to differ from the others in turn; every draw
 // comes in that order. Stores the spells as entries 1 to 6.
-void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spells,
-                Random& random) {
+void DrawSpells(SpellPointsAndBook& book, std::span<const SpellText> spells, Random& random) {
   const int listSize = static_cast<int>(spells.size());
   int draws[kSpellbookSize];
   random.FillRandomBelow(listSize, draws);
@@ -107,11 +120,11 @@ std::int16_t SpellPointsFor(int intelligence) {
 
 }  // namespace
 
-const std::span<const std::string_view> MagicUserSpells = kMagicUserSpells;
-const std::span<const std::string_view> IllusionistSpells = kIllusionistSpells;
+const std::span<const SpellText> MagicUserSpells = kMagicUserSpells;
+const std::span<const SpellText> IllusionistSpells = kIllusionistSpells;
 
-void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
-                   TextChannel& screen, Random& random) {
+void DrawSpellbook(CharacterRecord& record, std::span<const SpellText> spells, TextChannel& screen,
+                   Random& random) {
   DrawSpells(record.tail.spells, spells, random);
   WriteSpellbook(record.tail.spells, screen);
 }
