@@ -1,6 +1,7 @@
 #include "rules/abilities.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <span>
 
@@ -9,7 +10,6 @@ namespace {
 constexpr int kDiceRolled = 5;
 constexpr int kDiceCounted = 3;
 constexpr int kDieFaces = 6;
-static_assert(kDiceRolled - kDiceCounted == 2, "the roll leaves out the two lowest dice");
 
 // The scores in record order, which is also the order in which they are rolled.
 constexpr std::int8_t CharacterRecord::*kScores[] = {
@@ -69,25 +69,33 @@ constexpr std::int8_t kBarbarianWisdomMaximum = 16;
 // Without a branch: whether a score is raised depends on the dice.
 void RaiseTo(std::int8_t& score, std::int8_t minimum) { score = std::max(score, minimum); }
 
-// The best three of five dice are all five less the two lowest. The two lowest of the first
-// four come from the lower and the higher die of each pair, then the fifth joins them. Only
-// min and a higher die as the pair's sum less the lower: dice are what a branch predictor
-// cannot guess, and a min and max of the same pair tempt the compiler into a branch.
+// Every throw of five dice as a number in base six, the first die its lowest digit.
+constexpr int kThrows = kDieFaces * kDieFaces * kDieFaces * kDieFaces * kDieFaces;
+
+// The best three of every throw, worked out once at compile time, so that a score is one look
+// without a comparison: dice are what a branch predictor cannot guess.
+constexpr auto kBestThree = [] {
+  std::array<std::int8_t, kThrows> best{};
+  for (int thrown = 0; thrown < kThrows; ++thrown) {
+    std::array<int, kDiceRolled> dice{};
+    for (int i = 0, rest = thrown; i < kDiceRolled; ++i, rest /= kDieFaces) {
+      dice[i] = rest % kDieFaces + 1;
+    }
+    std::sort(dice.begin(), dice.end());
+    int sum = 0;
+    for (int i = kDiceRolled - kDiceCounted; i < kDiceRolled; ++i) sum += dice[i];
+    best[thrown] = static_cast<std::int8_t>(sum);
+  }
+  return best;
+}();
+
 std::int8_t BestThreeOfFive(std::span<const int, kDiceRolled> draws) {
-  const int a = draws[0] + 1;
-  const int b = draws[1] + 1;
-  const int c = draws[2] + 1;
-  const int d = draws[3] + 1;
-  const int e = draws[4] + 1;
-  const int lowerOfFirstPair = std::min(a, b);
-  const int lowerOfSecondPair = std::min(c, d);
-  const int lowestOfFour = std::min(lowerOfFirstPair, lowerOfSecondPair);
-  const int otherLower = lowerOfFirstPair + lowerOfSecondPair - lowestOfFour;
-  const int lowerHigher = std::min(a + b - lowerOfFirstPair, c + d - lowerOfSecondPair);
-  const int secondOfFour = std::min(otherLower, lowerHigher);
-  const int lowest = std::min(lowestOfFour, e);
-  const int second = std::min(secondOfFour, lowestOfFour + e - lowest);
-  return static_cast<std::int8_t>(a + b + c + d + e - lowest - second);
+  static_assert(kDiceRolled == 5);
+  const int thrown =
+      (((draws[4] * kDieFaces + draws[3]) * kDieFaces + draws[2]) * kDieFaces + draws[1]) *
+          kDieFaces +
+      draws[0];
+  return kBestThree[static_cast<std::size_t>(thrown)];
 }
 
 }  // namespace
