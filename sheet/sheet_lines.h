@@ -87,8 +87,9 @@ inline constexpr int kScoreColumns = 2;
 
 // One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
 // the mark if any.
-inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
-                            const ThiefSkills& skills, LineWriter& out, char mark = '\0') {
+[[gnu::always_inline]] inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
+                                                   const ThiefSkills& skills, LineWriter& out,
+                                                   char mark = '\0') {
   for (const SkillLabel& label : labels) {
     if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, out, mark)) {
       return false;
