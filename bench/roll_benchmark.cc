@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -142,19 +143,24 @@ class CountingRandom final : public Random {
 // One benchmarked class with what its average roll and print make, counted before the timing.
 struct Subject {
   CharacterClass characterClass;
+  // Also through the pipe and on paper: the Fighter the simplest class, the Magic-User draws a
+  // spellbook, the Thief and the Monk compute thieving percentages.
+  bool representative = false;
   double draws = 0;        // per roll
   double screenBytes = 0;  // per roll, the screen clearing included
   double paperBytes = 0;   // of the sheet printed from the first roll, the one timed
 };
 
-// The Fighter the simplest class; the Magic-User draws a spellbook; the Thief and the Monk
-// compute thieving percentages.
+// Every class is rolled; the four representative ones first.
 Subject gSubjects[] = {
-    {CharacterClass::Fighter},
-    {CharacterClass::MagicUser},
-    {CharacterClass::Thief},
-    {CharacterClass::Monk},
+    {CharacterClass::Fighter, true}, {CharacterClass::MagicUser, true},
+    {CharacterClass::Thief, true},   {CharacterClass::Monk, true},
+    {CharacterClass::Cleric},        {CharacterClass::Druid},
+    {CharacterClass::Ranger},        {CharacterClass::Barbarian},
+    {CharacterClass::Paladin},       {CharacterClass::Cavalier},
+    {CharacterClass::Illusionist},   {CharacterClass::Assassin},
 };
+static_assert(std::size(gSubjects) == kClassCount);
 
 CharacterRecord HumanOfClass(CharacterClass characterClass) {
   CharacterRecord record{};
@@ -322,6 +328,8 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     out << line;
     for (const Subject& subject : gSubjects) {
       summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
+    }
+    for (const Subject& subject : gSubjects) {
       summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
     }
     out << "\nThe roll through the real screen sink into a pipe. Goal: 1 to " << kGoalWrites
@@ -394,9 +402,11 @@ int main(int argc, char** argv) {
                                  subject.screenBytes);
   }
   for (const Subject& subject : gSubjects) {
+    if (!subject.representative) continue;
     benchmark::RegisterBenchmark(PipeRollName(subject).c_str(), PipeRollBenchmark, subject);
   }
   for (const Subject& subject : gSubjects) {
+    if (!subject.representative) continue;
     const std::string print = PrintName(subject);
     benchmark::RegisterBenchmark(print.c_str(), PrintBenchmark, subject);
     benchmark::RegisterBenchmark(LimitName(print).c_str(), LimitBenchmark, 0.0, subject.paperBytes);
