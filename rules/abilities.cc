@@ -73,21 +73,25 @@ void RaiseTo(std::int8_t& score, std::int8_t minimum) { score = std::max(score, 
 constexpr int kThrows = kDieFaces * kDieFaces * kDieFaces * kDieFaces * kDieFaces;
 
 // The best three of every throw, worked out once at compile time, so that a score is one look
-// without a comparison: dice are what a branch predictor cannot guess.
+// without a comparison: dice are what a branch predictor cannot guess. The best three are all
+// five less the two lowest.
 constexpr auto kBestThree = [] {
   std::array<std::int8_t, kThrows> best{};
   for (int thrown = 0; thrown < kThrows; ++thrown) {
-    std::array<int, kDiceRolled> dice{};
-    for (int i = 0, rest = thrown; i < kDiceRolled; ++i, rest /= kDieFaces) {
-      dice[i] = rest % kDieFaces + 1;
-    }
-    std::sort(dice.begin(), dice.end());
     int sum = 0;
-    for (int i = kDiceRolled - kDiceCounted; i < kDiceRolled; ++i) sum += dice[i];
-    best[thrown] = static_cast<std::int8_t>(sum);
+    int lowest = kDieFaces;
+    int secondLowest = kDieFaces;
+    for (int i = 0, rest = thrown; i < kDiceRolled; ++i, rest /= kDieFaces) {
+      const int die = rest % kDieFaces + 1;
+      sum += die;
+      secondLowest = std::min(secondLowest, std::max(lowest, die));
+      lowest = std::min(lowest, die);
+    }
+    best[static_cast<std::size_t>(thrown)] = static_cast<std::int8_t>(sum - lowest - secondLowest);
   }
   return best;
 }();
+static_assert(kDiceRolled - kDiceCounted == 2, "the best three of five leave out the two lowest");
 
 std::int8_t BestThreeOfFive(std::span<const int, kDiceRolled> draws) {
   static_assert(kDiceRolled == 5);
