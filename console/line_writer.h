@@ -88,11 +88,37 @@ class LineWriter {
     return written;
   }
 
+  // Whole lines, each ended by kLineEnd, as a block of lines joined ahead of time: one copy
+  // where the channel hands on only when asked, else a line at a time. False once the channel
+  // has failed.
+  bool lines(std::string_view block) {
+    if (!handOnEachLine_ && block.size() <= free()) [[likely]] {
+      std::memcpy(room_.out, block.data(), block.size());
+      room_.out += block.size();
+      atLineStart_ = atLineStart_ || !block.empty();
+      return true;
+    }
+    return linesApart(block);
+  }
+
   // True from the channel's first failed hand-on.
   bool failed() const { return channel_.failed(); }
 
  private:
   static constexpr std::string_view kLineEnd = TextChannel::kLineEnd;
+
+  bool linesApart(std::string_view block) {
+    while (!block.empty()) {
+      const std::size_t end = block.find(kLineEnd);
+      if (end == std::string_view::npos) {
+        text(block);  // a last line without its end, as it stands
+        break;
+      }
+      if (!text(block.substr(0, end)).endLine()) return false;
+      block.remove_prefix(end + kLineEnd.size());
+    }
+    return !failed();
+  }
 
   std::size_t free() const { return static_cast<std::size_t>(room_.end - room_.out); }
 

@@ -32,6 +32,9 @@ class TextChannel {
     kWhenAsked,  // only handOn() and a full buffer do: a screen is one write
   };
 
+  // What endLine() writes: carriage return and line feed.
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   explicit TextChannel(ByteSink& sink, HandOn handOn = HandOn::kEachLine)
       : sink_(sink), handOnEachLine_(handOn == HandOn::kEachLine) {}
   TextChannel(const TextChannel&) = delete;
@@ -43,7 +46,7 @@ class TextChannel {
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
-  // Carriage return and line feed.
+  // The line end, kLineEnd.
   bool endLine() {
     if (!send(kLineEnd)) return false;
     atLineStart_ = true;
@@ -72,7 +75,6 @@ class TextChannel {
  private:
   friend class LineWriter;
 
-  static constexpr std::string_view kLineEnd = "\r\n";
   static constexpr std::size_t kCapacity = 4096;  // more than a whole screen sheet
 
   // A field without padding is the common case of both sheets: it is gathered inline, where a

@@ -1,6 +1,5 @@
 #include "sheet/screen_sheet.h"
 
-#include <span>
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
@@ -111,10 +110,11 @@ void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
   WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, out);
 }
 
-// The fixed lines of a class block, before or without the lines of its values.
-void WriteLines(std::span<const std::string_view> lines, TextChannel& screen) {
+// The fixed lines of a class block, before or without the lines of its values, in one copy.
+template <const auto& Lines>
+void WriteFixedLines(TextChannel& screen) {
   LineWriter out(screen);
-  WriteLines(lines, out);
+  out.lines(kJoinedLines<Lines>.view());
 }
 
 // Reads only the tail variant of the record's class; for the spell casters, Thieves and
@@ -126,21 +126,21 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       break;
     case CharacterClass::Druid:
       WriteSpellsPerDay(record, screen);
-      WriteLines(kDruidLines, screen);
+      WriteFixedLines<kDruidLines>(screen);
       break;
     case CharacterClass::Fighter:
       break;
     case CharacterClass::Ranger:
-      WriteLines(kRangerLines, screen);
+      WriteFixedLines<kRangerLines>(screen);
       break;
     case CharacterClass::Barbarian:
-      WriteLines(kBarbarianAbilities, screen);
+      WriteFixedLines<kBarbarianAbilities>(screen);
       break;
     case CharacterClass::Paladin:
-      WriteLines(kPaladinLines, screen);
+      WriteFixedLines<kPaladinLines>(screen);
       break;
     case CharacterClass::Cavalier:
-      WriteLines(kCavalierLines, screen);
+      WriteFixedLines<kCavalierLines>(screen);
       break;
     case CharacterClass::MagicUser:
       DrawSpellbook(record, MagicUserSpells, screen, random);
@@ -154,10 +154,10 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       FillThiefSkills(record, screen);
       break;
     case CharacterClass::Assassin:
-      WriteLines(kAssassinLines, screen);
+      WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
-      WriteLines(kMonkLines, screen);
+      WriteFixedLines<kMonkLines>(screen);
       FillMonkSkills(record, screen);
       break;
   }

@@ -4,6 +4,7 @@
 // returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
 // of known length.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,6 +58,33 @@ inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
     std::span(kThiefSkillLabels).subspan(1);
 
 // ---- Lines ----
+
+// The lines of a constant list joined at compile time, each followed by the line end, for
+// LineWriter::lines: a class's fixed lines on the screen are then one copy.
+template <std::size_t Size>
+struct JoinedLines {
+  std::array<char, Size> bytes;
+  constexpr std::string_view view() const { return {bytes.data(), Size}; }
+};
+
+template <const auto& Lines>
+constexpr auto JoinLines() {
+  constexpr std::size_t kSize = [] {
+    std::size_t size = 0;
+    for (std::string_view line : Lines) size += line.size() + TextChannel::kLineEnd.size();
+    return size;
+  }();
+  JoinedLines<kSize> joined{};
+  std::size_t at = 0;
+  for (std::string_view line : Lines) {
+    for (const char c : line) joined.bytes[at++] = c;
+    for (const char c : TextChannel::kLineEnd) joined.bytes[at++] = c;
+  }
+  return joined;
+}
+
+template <const auto& Lines>
+inline constexpr auto kJoinedLines = JoinLines<Lines>();
 
 // Each text of lines as one line.
 [[gnu::always_inline]] inline bool WriteLines(std::span<const std::string_view> lines,

@@ -35,7 +35,7 @@ struct CountingSink final : ByteSink {
 
 // One piece of a line, written either way.
 struct Piece {
-  enum Kind { kText, kStored, kNumber, kCharacter, kLineEnd } kind;
+  enum Kind { kText, kStored, kNumber, kCharacter, kLineEnd, kLines } kind;
   const char* text = "";
   long value = 0;
   int width = 0;
@@ -56,6 +56,16 @@ void WriteThroughChannel(const std::vector<Piece>& pieces, TextChannel& channel)
         break;
       case Piece::kLineEnd:
         channel.endLine();
+        break;
+      case Piece::kLines:
+        // Whole lines: each is its text and a line end.
+        for (std::string_view rest = piece.text; !rest.empty();) {
+          const std::size_t end = rest.find("\r\n");
+          channel.writeText(rest.substr(0, end));
+          if (end == std::string_view::npos) break;
+          channel.endLine();
+          rest.remove_prefix(end + 2);
+        }
         break;
     }
   }
@@ -79,6 +89,9 @@ void WriteThroughWriter(const std::vector<Piece>& pieces, TextChannel& channel) 
         break;
       case Piece::kLineEnd:
         out.endLine();
+        break;
+      case Piece::kLines:
+        out.lines(piece.text);
         break;
     }
   }
@@ -122,6 +135,11 @@ TEST(LineWriter, WritesAndHandsOnWhatTheChannelsOwnWritesWould) {
        {P::kNumber, "", 11, 2},
        {P::kText, " \""},
        {P::kLineEnd}},
+      // Whole lines joined, after a line and in the middle of one, and no lines at all.
+      {{P::kText, "Special : "},
+       {P::kLines, "   Monk Abilities :\r\n      Movement Rate 150'/round\r\n\r\n"},
+       {P::kText, "next"}},
+      {{P::kLines, "one\r\n"}, {P::kText, "two"}, {P::kLines, ""}},
   };
   // Nothing gathered before, and the buffer's last bytes, where every piece may not fit.
   for (std::size_t gathered : {0u, 4060u, 4070u, 4080u, 4088u, 4090u, 4093u, 4095u, 4096u}) {
