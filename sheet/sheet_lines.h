@@ -24,11 +24,6 @@ inline constexpr int kDeepestSkillIndent = 6;
 struct SkillLabel {
   std::string_view text;
   std::int8_t ThiefSkills::*percentage;
-
-  // The label behind indent blanks, 0 to kDeepestSkillIndent.
-  constexpr std::string_view indented(int indent) const {
-    return text.substr(static_cast<std::size_t>(kDeepestSkillIndent - indent));
-  }
 };
 
 // In the order the sheets show them, which is not the order stored.
@@ -52,6 +47,15 @@ constexpr bool AreUsableSkillLabels(std::span<const SkillLabel> labels) {
   return true;
 }
 static_assert(AreUsableSkillLabels(kThiefSkillLabels));
+
+// The width every label shares, so that a label's copy has a length known where it is written.
+inline constexpr std::size_t kSkillLabelWidth = kThiefSkillLabels[0].text.size();
+
+// The label behind indent blanks, 0 to kDeepestSkillIndent.
+constexpr std::string_view Indented(const SkillLabel& label, int indent) {
+  const auto cut = static_cast<std::size_t>(kDeepestSkillIndent - indent);
+  return {label.text.data() + cut, kSkillLabelWidth - cut};
+}
 
 // A Monk has every skill but pick pockets, the first.
 inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
@@ -119,7 +123,7 @@ inline constexpr int kScoreColumns = 2;
                                                    const ThiefSkills& skills, LineWriter& out,
                                                    char mark = '\0') {
   for (const SkillLabel& label : labels) {
-    if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, out, mark)) {
+    if (!WriteValueLine(Indented(label, indent), skills.*label.percentage, 0, out, mark)) {
       return false;
     }
   }

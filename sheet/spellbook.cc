@@ -59,18 +59,20 @@ constexpr std::string_view kSpellLineIndent = "       ";
 constexpr std::string_view kAfterSpell = ", ";
 constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
 
-// Redraws draws[i] until it equals none of the other five. A scan that replaced the draw is
-// followed by a full new scan, since the new value may match a draw already passed.
+// Whether draws[i] equals another of the six. Counted without a branch on each: a draw meets
+// another only about once a spellbook.
+bool MeetsAnother(const int (&draws)[kSpellbookSize], int i) {
+  int same = 0;
+#pragma GCC unroll 6
+  for (const int draw : draws) same += draw == draws[i] ? 1 : 0;
+  return same > 1;  // draws[i] meets itself
+}
+
+// Redraws draws[i] until it equals none of the other five. Each redraw is made when the draw
+// meets another, so the redraws are those of scanning the others again and again until a whole
+// scan meets none.
 void MakeDifferentFromOthers(int (&draws)[kSpellbookSize], int i, int listSize, Random& random) {
-  bool changed;
-  do {
-    changed = false;
-    for (int j = 0; j < kSpellbookSize; ++j) {
-      if (j == i || draws[i] != draws[j]) continue;
-      changed = true;
-      draws[i] = random.RandomBelow(listSize);
-    }
-  } while (changed);
+  while (MeetsAnother(draws, i)) draws[i] = random.RandomBelow(listSize);
 }
 
 // The six first draws, then each entry made to differ from the others in turn; every draw

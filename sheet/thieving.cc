@@ -70,7 +70,7 @@ Skills DexterityAdjustment(const Skills (&table)[N], int lowest, int dexterity) 
 
 // A percentage that the adjustments would take below 0 is 0 (a low-Dexterity Thief's move
 // silently).
-Skills Sum(const Skills& a, const Skills& b) {
+[[gnu::always_inline]] inline Skills Sum(const Skills& a, const Skills& b) {
   auto add = [](std::int8_t x, std::int8_t y) {
     return static_cast<std::int8_t>(std::max(0, x + y));
   };
