@@ -35,7 +35,7 @@ class LineWriter {
   // The pieces of a line, as writeText, writeNumber and writeChar write them.
   LineWriter& text(std::string_view text) {
     if (text.size() <= free()) [[likely]] {
-      std::memcpy(room_.out, text.data(), text.size());
+      if (!text.empty()) std::memcpy(room_.out, text.data(), text.size());  // data may be null
       room_.out += text.size();
       atLineStart_ = atLineStart_ && text.empty();
     } else {
