@@ -10,14 +10,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/counting_allocator.h"
@@ -142,19 +145,24 @@ class CountingRandom final : public Random {
 // One benchmarked class with what its average roll and print make, counted before the timing.
 struct Subject {
   CharacterClass characterClass;
+  // Also through the pipe and on paper: the Fighter the simplest class, the Magic-User draws a
+  // spellbook, the Thief and the Monk compute thieving percentages.
+  bool representative = false;
   double draws = 0;        // per roll
   double screenBytes = 0;  // per roll, the screen clearing included
   double paperBytes = 0;   // of the sheet printed from the first roll, the one timed
 };
 
-// The Fighter the simplest class; the Magic-User draws a spellbook; the Thief and the Monk
-// compute thieving percentages.
+// Every class is rolled; the four representative ones first.
 Subject gSubjects[] = {
-    {CharacterClass::Fighter},
-    {CharacterClass::MagicUser},
-    {CharacterClass::Thief},
-    {CharacterClass::Monk},
+    {CharacterClass::Fighter, true}, {CharacterClass::MagicUser, true},
+    {CharacterClass::Thief, true},   {CharacterClass::Monk, true},
+    {CharacterClass::Cleric},        {CharacterClass::Druid},
+    {CharacterClass::Ranger},        {CharacterClass::Barbarian},
+    {CharacterClass::Paladin},       {CharacterClass::Cavalier},
+    {CharacterClass::Illusionist},   {CharacterClass::Assassin},
 };
+static_assert(std::size(gSubjects) == kClassCount);
 
 CharacterRecord HumanOfClass(CharacterClass characterClass) {
   CharacterRecord record{};
@@ -271,6 +279,18 @@ void LimitBenchmark(benchmark::State& state, double averageDraws, double average
   });
 }
 
+// The statistic of repetitions that the summary uses.
+constexpr const char* kLeast = "least";
+
+// Registers a benchmark with the least of its repetitions as a statistic of its own.
+template <typename... Args>
+void Register(const std::string& name, Args&&... args) {
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->ComputeStatistics(kLeast, [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+      });
+}
+
 // Benchmark names: the measured one and its limit.
 std::string RollName(const Subject& subject) {
   return "Roll/" + std::string(classDisplayName(subject.characterClass));
@@ -291,9 +311,10 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      // A single run gives the figures; with repetitions, their median does. The other
-      // aggregates (mean, deviation) carry counters of their own and are left out.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      // A single run gives the figures; with repetitions, the least of them does, as a busy
+      // machine only adds time. The other aggregates (mean, median, deviation) carry counters
+      // of their own and are left out.
+      const bool least = run.run_type == Run::RT_Aggregate && run.aggregate_name == kLeast;
       Figures& figures = figures_[run.run_name.function_name];
       // Allocations count in every repetition.
       if (run.run_type == Run::RT_Iteration) {
@@ -302,9 +323,9 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
           figures.allocations = allocs->second.value;
         }
       }
-      if (!median && (run.run_type != Run::RT_Iteration || figures.fromMedian)) continue;
+      if (!least && (run.run_type != Run::RT_Iteration || figures.fromLeast)) continue;
       figures.nanoseconds = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-      figures.fromMedian = median;
+      figures.fromLeast = least;
       const auto writes = run.counters.find("writes");
       if (writes != run.counters.end()) figures.writes = writes->second.value;
     }
@@ -322,6 +343,8 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     out << line;
     for (const Subject& subject : gSubjects) {
       summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
+    }
+    for (const Subject& subject : gSubjects) {
       summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
     }
     out << "\nThe roll through the real screen sink into a pipe. Goal: 1 to " << kGoalWrites
@@ -340,7 +363,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     double nanoseconds = -1;
     double allocations = 0;
     double writes = -1;
-    bool fromMedian = false;
+    bool fromLeast = false;
   };
 
   // A print has no draws to weigh its text against, so only the allocations count for it.
@@ -389,17 +412,18 @@ int main(int argc, char** argv) {
   for (Subject& subject : gSubjects) {
     CountDrawsAndBytes(subject);
     const std::string roll = RollName(subject);
-    benchmark::RegisterBenchmark(roll.c_str(), RollBenchmark, subject);
-    benchmark::RegisterBenchmark(LimitName(roll).c_str(), LimitBenchmark, subject.draws,
-                                 subject.screenBytes);
+    Register(roll, RollBenchmark, subject);
+    Register(LimitName(roll), LimitBenchmark, subject.draws, subject.screenBytes);
   }
   for (const Subject& subject : gSubjects) {
-    benchmark::RegisterBenchmark(PipeRollName(subject).c_str(), PipeRollBenchmark, subject);
+    if (!subject.representative) continue;
+    Register(PipeRollName(subject), PipeRollBenchmark, subject);
   }
   for (const Subject& subject : gSubjects) {
+    if (!subject.representative) continue;
     const std::string print = PrintName(subject);
-    benchmark::RegisterBenchmark(print.c_str(), PrintBenchmark, subject);
-    benchmark::RegisterBenchmark(LimitName(print).c_str(), LimitBenchmark, 0.0, subject.paperBytes);
+    Register(print, PrintBenchmark, subject);
+    Register(LimitName(print), LimitBenchmark, 0.0, subject.paperBytes);
   }
 
   SummaryReporter reporter;

@@ -30,7 +30,8 @@ class BoundedText {
     length_ = static_cast<std::uint8_t>(
         text.size() <= Max ? text.size() : FirstCharactersLength(text, Max, kCapacity));
     if (std::is_constant_evaluated()) {
-      for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
+      // Every byte set, the unused ones to 0, so that a text can be a constant.
+      for (std::size_t i = 0; i < kCapacity; ++i) chars_[i] = i < length_ ? text[i] : '\0';
     } else if (length_ != 0) {
       std::memcpy(chars_.data(), text.data(), length_);
     }

@@ -32,6 +32,9 @@ class TextChannel {
     kWhenAsked,  // only handOn() and a full buffer do: a screen is one write
   };
 
+  // What endLine() writes: carriage return and line feed.
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   explicit TextChannel(ByteSink& sink, HandOn handOn = HandOn::kEachLine)
       : sink_(sink), handOnEachLine_(handOn == HandOn::kEachLine) {}
   TextChannel(const TextChannel&) = delete;
@@ -43,10 +46,7 @@ class TextChannel {
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
-  // A whole line: label, value right-aligned in width columns, mark after it unless '\0',
-  // and the line end. Writes what the four writes would, as the tables of both sheets want.
-  bool writeValueLine(std::string_view label, long value, int width, char mark = '\0');
-  // Carriage return and line feed.
+  // The line end, kLineEnd.
   bool endLine() {
     if (!send(kLineEnd)) return false;
     atLineStart_ = true;
@@ -73,7 +73,8 @@ class TextChannel {
   bool atLineStart() const { return atLineStart_; }
 
  private:
-  static constexpr std::string_view kLineEnd = "\r\n";
+  friend class LineWriter;
+
   static constexpr std::size_t kCapacity = 4096;  // more than a whole screen sheet
 
   // A field without padding is the common case of both sheets: it is gathered inline, where a
@@ -106,6 +107,22 @@ class TextChannel {
   }
   // Bytes that do not fit behind what is gathered.
   bool sendOverFull(std::string_view bytes);
+
+  // Where a LineWriter writes: from out to end, the rest of the buffer behind what is gathered,
+  // or none once a hand-on has failed.
+  struct Room {
+    char* out;
+    char* end;
+  };
+  Room room() {
+    char* const out = buffer_ + length_;
+    return {out, failed_ ? out : buffer_ + kCapacity};
+  }
+  // What a LineWriter wrote up to room.out counts as gathered.
+  void take(Room room, bool atLineStart) {
+    length_ = static_cast<std::size_t>(room.out - buffer_);
+    atLineStart_ = atLineStart;
+  }
 
   ByteSink& sink_;
   bool handOnEachLine_;

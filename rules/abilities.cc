@@ -1,13 +1,15 @@
 #include "rules/abilities.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
 
 namespace {
 
 constexpr int kDiceRolled = 5;
 constexpr int kDiceCounted = 3;
 constexpr int kDieFaces = 6;
-static_assert(kDiceRolled - kDiceCounted == 2, "the roll leaves out the two lowest dice");
 
 // The scores in record order, which is also the order in which they are rolled.
 constexpr std::int8_t CharacterRecord::*kScores[] = {
@@ -64,33 +66,56 @@ constexpr ClassMinimums kClassMinimums[kClassCount] = {
 // The only upper limit among the class rules.
 constexpr std::int8_t kBarbarianWisdomMaximum = 16;
 
-void RaiseTo(std::int8_t& score, std::int8_t minimum) {
-  if (score < minimum) score = minimum;
+// Without a branch: whether a score is raised depends on the dice.
+void RaiseTo(std::int8_t& score, std::int8_t minimum) { score = std::max(score, minimum); }
+
+// Every throw of five dice as a number in base six, the first die its lowest digit.
+constexpr int kThrows = kDieFaces * kDieFaces * kDieFaces * kDieFaces * kDieFaces;
+
+// The best three of every throw, worked out once at compile time, so that a score is one look
+// without a comparison: dice are what a branch predictor cannot guess. The best three are all
+// five less the two lowest.
+constexpr auto kBestThree = [] {
+  std::array<std::int8_t, kThrows> best{};
+  for (int thrown = 0; thrown < kThrows; ++thrown) {
+    int sum = 0;
+    int lowest = kDieFaces;
+    int secondLowest = kDieFaces;
+    for (int i = 0, rest = thrown; i < kDiceRolled; ++i, rest /= kDieFaces) {
+      const int die = rest % kDieFaces + 1;
+      sum += die;
+      secondLowest = std::min(secondLowest, std::max(lowest, die));
+      lowest = std::min(lowest, die);
+    }
+    best[static_cast<std::size_t>(thrown)] = static_cast<std::int8_t>(sum - lowest - secondLowest);
+  }
+  return best;
+}();
+static_assert(kDiceRolled - kDiceCounted == 2, "the best three of five leave out the two lowest");
+
+std::int8_t BestThreeOfFive(std::span<const int, kDiceRolled> draws) {
+  static_assert(kDiceRolled == 5);
+  const int thrown =
+      (((draws[4] * kDieFaces + draws[3]) * kDieFaces + draws[2]) * kDieFaces + draws[1]) *
+          kDieFaces +
+      draws[0];
+  return kBestThree[static_cast<std::size_t>(thrown)];
 }
 
 }  // namespace
 
 std::int16_t RollAbilityScore(Random& random) {
-  // The best three of five are all five less the two lowest. Kept with min and max rather
-  // than comparisons that branch: dice are what a branch predictor cannot guess.
   int draws[kDiceRolled];
   random.FillRandomBelow(kDieFaces, draws);
-  int sum = 0;
-  int lowest = kDieFaces;
-  int secondLowest = kDieFaces;
-  for (const int draw : draws) {
-    const int die = draw + 1;
-    sum += die;
-    secondLowest = std::min(secondLowest, std::max(lowest, die));
-    lowest = std::min(lowest, die);
-  }
-  return static_cast<std::int16_t>(sum - lowest - secondLowest);
+  return BestThreeOfFive(draws);
 }
 
 void RollAbilities(CharacterRecord& record, Random& random) {
-  for (std::int8_t CharacterRecord::*score : kScores) {
-    record.*score = static_cast<std::int8_t>(RollAbilityScore(random));
-  }
+  // Every die of the seven scores in one call, in the order the scores are rolled.
+  constexpr std::size_t kScoreCount = std::size(kScores);
+  int draws[kScoreCount][kDiceRolled];
+  random.FillRandomBelow(kDieFaces, std::span(&draws[0][0], kScoreCount * kDiceRolled));
+  for (std::size_t i = 0; i < kScoreCount; ++i) record.*kScores[i] = BestThreeOfFive(draws[i]);
 
   // Racial adjustments are unbounded: a score may leave 3..18 here.
   const RacialAdjustment& adjustment = kRacialAdjustments[static_cast<int>(record.race)];

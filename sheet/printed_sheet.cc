@@ -70,22 +70,23 @@ constexpr int kMonkSkillIndent = 6;
 // ---- The two parts of the sheet ----
 
 bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjective,
-                      std::string_view className, TextChannel& printer) {
-  printer.writeText("Name :           ");
-  printer.writeText(character.name.view());
-  printer.writeText(", the ");
-  printer.writeText(character.sex.view());
-  printer.writeChar(' ');
-  printer.writeText(adjective);  // ends in a blank, so the class name follows directly
-  printer.writeText(className);
-  if (!printer.endLine()) return false;
+                      std::string_view className, LineWriter& printer) {
+  if (!printer.text("Name :           ")
+           .text(character.name)
+           .text(", the ")
+           .text(character.sex)
+           .character(' ')
+           .text(adjective)  // ends in a blank, so the class name follows directly
+           .text(className)
+           .endLine()) {
+    return false;
+  }
 
   WriteScore("Strength :       ", character.strength, printer);
   // A printer that refused the score gets nothing more of the line.
   if (printer.failed()) return false;
   if (character.strength == 18 && IsWarrior(character.characterClass)) {
-    printer.writeChar('/');
-    printer.writeNumber(character.tail.exceptionalStrength, kScoreColumns);
+    printer.character('/').number(character.tail.exceptionalStrength, kScoreColumns);
   }
   if (!printer.endLine()) return false;
 
@@ -106,41 +107,40 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
     return false;
   }
 
-  printer.writeText("Height :         ");
-  printer.writeNumber(character.heightFeet, kFeetColumns);
-  printer.writeText("' ");
-  printer.writeNumber(character.heightInches, kScoreColumns);
-  printer.writeChar(kInchMark);
-  if (!printer.endLine()) return false;
+  if (!printer.text("Height :         ")
+           .number(character.heightFeet, kFeetColumns)
+           .text("' ")
+           .number(character.heightInches, kScoreColumns)
+           .character(kInchMark)
+           .endLine()) {
+    return false;
+  }
 
   if (!WriteValueLine("Weight :         ", character.weight, kWeightColumns, printer, '#')) {
     return false;
   }
 
-  printer.writeText("Special Abilities : ");
-  return printer.endLine();
+  return printer.text("Special Abilities : ").endLine();
 }
 
 constexpr std::string_view kSpellbookHeading[] = {"  Spellbook :", "     Read Magic"};
 
-bool PrintSpellbook(const SpellPointsAndBook& spells, TextChannel& printer) {
+bool PrintSpellbook(const SpellPointsAndBook& spells, LineWriter& printer) {
   if (!WriteLines(kSpellbookHeading, printer)) return false;
   for (const SpellText& spell : spells.spellbook) {
-    printer.writeText("     ");
-    printer.writeText(spell.view());
-    if (!printer.endLine()) return false;
+    if (!printer.text("     ").text(spell).endLine()) return false;
   }
   return true;
 }
 
 // Both Magic-User and Illusionist print their spell points: the paper is the only copy of
 // the character that outlasts the run.
-bool PrintSpellbookAndPoints(const SpellPointsAndBook& spells, TextChannel& printer) {
+bool PrintSpellbookAndPoints(const SpellPointsAndBook& spells, LineWriter& printer) {
   return PrintSpellbook(spells, printer) &&
          WriteValueLine("  Spell Points per day : ", spells.spellPoints, 0, printer);
 }
 
-void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
+void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
   const ClassTail& tail = character.tail;
   switch (character.characterClass) {
     case CharacterClass::Cleric:
@@ -190,6 +190,7 @@ void PrintClassSection(const CharacterRecord& character, TextChannel& printer) {
 void PrintCharacterSheet(CharacterRecord character, TextChannel& printer) {
   const std::string_view className = classDisplayName(character.characterClass);
   const std::string_view adjective = raceAdjective(character.race);
-  if (!PrintCommonBlock(character, adjective, className, printer)) return;
-  PrintClassSection(character, printer);
+  LineWriter out(printer);
+  if (!PrintCommonBlock(character, adjective, className, out)) return;
+  PrintClassSection(character, out);
 }

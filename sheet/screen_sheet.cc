@@ -55,25 +55,23 @@ constexpr std::string_view kMonkLines[] = {
 
 // Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
 // in column 18; the ability scores take two columns, which lines up the second column too.
-void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
-  screen.writeText("Thank you for waiting.  Your character is finished :");
-  screen.endLine();
+void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
+  screen.text("Thank you for waiting.  Your character is finished :").endLine();
 
   // The race adjective ends in a blank, so the class name follows it directly.
-  screen.writeText("Name :           ");
-  screen.writeText(record.name.view());
-  screen.writeText(", the ");
-  screen.writeText(record.sex.view());
-  screen.writeChar(' ');
-  screen.writeText(raceAdjective(record.race));
-  screen.writeText(classDisplayName(record.characterClass));
-  screen.endLine();
+  screen.text("Name :           ")
+      .text(record.name)
+      .text(", the ")
+      .text(record.sex)
+      .character(' ')
+      .text(raceAdjective(record.race))
+      .text(classDisplayName(record.characterClass))
+      .endLine();
 
   WriteScore("Strength :       ", record.strength, screen);
   // The tail holds exceptional strength only for a warrior with Strength 18.
   if (record.strength == 18 && IsWarrior(record.characterClass)) {
-    screen.writeChar('/');
-    screen.writeNumber(record.tail.exceptionalStrength, 2);
+    screen.character('/').number(record.tail.exceptionalStrength, 2);
   }
   screen.endLine();
 
@@ -95,21 +93,28 @@ void WriteCommonBlock(const CharacterRecord& record, TextChannel& screen) {
   WriteValueLine("Hit Points :     ", record.hitPoints, 3, screen);
   WriteValueLine("AC w/out Armor : ", record.armorClass, 2, screen);
 
-  screen.writeText("Height :         ");
-  screen.writeNumber(record.heightFeet, 2);
-  screen.writeText(" ' ");
-  screen.writeNumber(record.heightInches, 2);
-  screen.writeText(" \"");
-  screen.endLine();
+  screen.text("Height :         ")
+      .number(record.heightFeet, 2)
+      .text(" ' ")
+      .number(record.heightInches, 2)
+      .text(" \"")
+      .endLine();
 
   WriteValueLine("Weight :         ", record.weight, 3, screen, '#');
 
-  screen.writeText("Special Abilities : ");
-  screen.endLine();
+  screen.text("Special Abilities : ").endLine();
 }
 
 void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
-  WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, screen);
+  LineWriter out(screen);
+  WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, out);
+}
+
+// The fixed lines of a class block, before or without the lines of its values, in one copy.
+template <const auto& Lines>
+void WriteFixedLines(TextChannel& screen) {
+  LineWriter out(screen);
+  out.lines(kJoinedLines<Lines>.view());
 }
 
 // Reads only the tail variant of the record's class; for the spell casters, Thieves and
@@ -121,21 +126,21 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       break;
     case CharacterClass::Druid:
       WriteSpellsPerDay(record, screen);
-      WriteLines(kDruidLines, screen);
+      WriteFixedLines<kDruidLines>(screen);
       break;
     case CharacterClass::Fighter:
       break;
     case CharacterClass::Ranger:
-      WriteLines(kRangerLines, screen);
+      WriteFixedLines<kRangerLines>(screen);
       break;
     case CharacterClass::Barbarian:
-      WriteLines(kBarbarianAbilities, screen);
+      WriteFixedLines<kBarbarianAbilities>(screen);
       break;
     case CharacterClass::Paladin:
-      WriteLines(kPaladinLines, screen);
+      WriteFixedLines<kPaladinLines>(screen);
       break;
     case CharacterClass::Cavalier:
-      WriteLines(kCavalierLines, screen);
+      WriteFixedLines<kCavalierLines>(screen);
       break;
     case CharacterClass::MagicUser:
       DrawSpellbook(record, MagicUserSpells, screen, random);
@@ -149,10 +154,10 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       FillThiefSkills(record, screen);
       break;
     case CharacterClass::Assassin:
-      WriteLines(kAssassinLines, screen);
+      WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
-      WriteLines(kMonkLines, screen);
+      WriteFixedLines<kMonkLines>(screen);
       FillMonkSkills(record, screen);
       break;
   }
@@ -163,6 +168,9 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
 void ShowCharacterSheet(CharacterRecord& record, Console& console, Random& random) {
   console.clearScreen();
   TextChannel& screen = console.screen();
-  WriteCommonBlock(record, screen);
+  {
+    LineWriter out(screen);
+    WriteCommonBlock(record, out);
+  }
   WriteClassBlock(record, screen, random);
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The kinds of line both sheets are made of: fixed lines, "label, value, line end", and the
-// thieving percentages under their labels. What ends a line returns false once the channel
-// refuses. Inline, so that a literal label is gathered as a copy of known length.
+// thieving percentages under their labels, written through a LineWriter. What ends a line
+// returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
+// of known length.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "character/record.h"
-#include "console/text_channel.h"
+#include "console/line_writer.h"
 
 // ---- Thieving skill labels ----
 
@@ -22,11 +24,6 @@ inline constexpr int kDeepestSkillIndent = 6;
 struct SkillLabel {
   std::string_view text;
   std::int8_t ThiefSkills::*percentage;
-
-  // The label behind indent blanks, 0 to kDeepestSkillIndent.
-  constexpr std::string_view indented(int indent) const {
-    return text.substr(static_cast<std::size_t>(kDeepestSkillIndent - indent));
-  }
 };
 
 // In the order the sheets show them, which is not the order stored.
@@ -51,26 +48,64 @@ constexpr bool AreUsableSkillLabels(std::span<const SkillLabel> labels) {
 }
 static_assert(AreUsableSkillLabels(kThiefSkillLabels));
 
+// The width every label shares, so that a label's copy has a length known where it is written.
+inline constexpr std::size_t kSkillLabelWidth = kThiefSkillLabels[0].text.size();
+
+// The label behind indent blanks, 0 to kDeepestSkillIndent.
+constexpr std::string_view Indented(const SkillLabel& label, int indent) {
+  const auto cut = static_cast<std::size_t>(kDeepestSkillIndent - indent);
+  return {label.text.data() + cut, kSkillLabelWidth - cut};
+}
+
 // A Monk has every skill but pick pockets, the first.
 inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
     std::span(kThiefSkillLabels).subspan(1);
 
 // ---- Lines ----
 
+// The lines of a constant list joined at compile time, each followed by the line end, for
+// LineWriter::lines: a class's fixed lines on the screen are then one copy.
+template <std::size_t Size>
+struct JoinedLines {
+  std::array<char, Size> bytes;
+  constexpr std::string_view view() const { return {bytes.data(), Size}; }
+};
+
+template <const auto& Lines>
+constexpr auto JoinLines() {
+  constexpr std::size_t kSize = [] {
+    std::size_t size = 0;
+    for (std::string_view line : Lines) size += line.size() + TextChannel::kLineEnd.size();
+    return size;
+  }();
+  JoinedLines<kSize> joined{};
+  std::size_t at = 0;
+  for (std::string_view line : Lines) {
+    for (const char c : line) joined.bytes[at++] = c;
+    for (const char c : TextChannel::kLineEnd) joined.bytes[at++] = c;
+  }
+  return joined;
+}
+
+template <const auto& Lines>
+inline constexpr auto kJoinedLines = JoinLines<Lines>();
+
 // Each text of lines as one line.
-inline bool WriteLines(std::span<const std::string_view> lines, TextChannel& channel) {
+[[gnu::always_inline]] inline bool WriteLines(std::span<const std::string_view> lines,
+                                              LineWriter& out) {
   for (std::string_view line : lines) {
-    channel.writeText(line);
-    if (!channel.endLine()) return false;
+    if (!out.text(line).endLine()) return false;
   }
   return true;
 }
 
 // label, then value right-aligned in width columns (0: as is), then the mark after it if any
 // ('#' for pounds, '%'), then the line end.
-inline bool WriteValueLine(std::string_view label, long value, int width, TextChannel& channel,
-                           char mark = '\0') {
-  return channel.writeValueLine(label, value, width, mark);
+[[gnu::always_inline]] inline bool WriteValueLine(std::string_view label, long value, int width,
+                                                  LineWriter& out, char mark = '\0') {
+  out.text(label).number(value, width);
+  if (mark != '\0') out.character(mark);
+  return out.endLine();
 }
 
 // Every ability score takes two columns on both sheets, so the second labels line up.
@@ -78,17 +113,17 @@ inline constexpr int kScoreColumns = 2;
 
 // label and an ability score in its two columns, staying on the line: the Strength line and
 // the first half of the ability lines that carry a second value.
-inline void WriteScore(std::string_view label, long score, TextChannel& channel) {
-  channel.writeText(label);
-  channel.writeNumber(score, kScoreColumns);
+[[gnu::always_inline]] inline void WriteScore(std::string_view label, long score, LineWriter& out) {
+  out.text(label).number(score, kScoreColumns);
 }
 
 // One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
 // the mark if any.
-inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
-                            const ThiefSkills& skills, TextChannel& channel, char mark = '\0') {
+[[gnu::always_inline]] inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
+                                                   const ThiefSkills& skills, LineWriter& out,
+                                                   char mark = '\0') {
   for (const SkillLabel& label : labels) {
-    if (!WriteValueLine(label.indented(indent), skills.*label.percentage, 0, channel, mark)) {
+    if (!WriteValueLine(Indented(label, indent), skills.*label.percentage, 0, out, mark)) {
       return false;
     }
   }

@@ -1,20 +1,23 @@
 #include "sheet/spellbook.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "sheet/sheet_lines.h"
 
 namespace {
 
 // Indexed by the draw. "Message" is the last entry, so every draw of a Magic-User can give it.
-constexpr std::string_view kMagicUserSpells[] = {
+constexpr std::string_view kMagicUserSpellNames[] = {
     "Unseen Servant", "Detect Magic",  "Magic Missile",  "Light",         "Shield",
     "Cantrip",        "Find Familiar", "Charm Person",   "Burning Hands", "Feather Fall",
     "Identify",       "Wizard Mark",   "Dancing Lights", "Enlarge",       "Shocking Grasp",
     "Spider Climb",   "Friends",       "Sleep",          "Message",
 };
 
-constexpr std::string_view kIllusionistSpells[] = {
+constexpr std::string_view kIllusionistSpellNames[] = {
     "Spook",           "Chromatic Orb",       "Hypnotism",      "Color Spray",   "Dancing Lights",
     "Darkness",        "Gaze Reflection",     "Light",          "Phantom Armor", "Wall of Fog",
     "Detect Illusion", "Detect Invisibility", "Audible Glamer", "Change Self",   "Phantasmal Force",
@@ -36,8 +39,19 @@ constexpr bool IsUsableList(std::span<const std::string_view> spells) {
   }
   return true;
 }
-static_assert(IsUsableList(kMagicUserSpells));
-static_assert(IsUsableList(kIllusionistSpells));
+static_assert(IsUsableList(kMagicUserSpellNames));
+static_assert(IsUsableList(kIllusionistSpellNames));
+
+// The names stored as spellbook entries are, so that drawing an entry is one copy of known
+// size.
+template <std::size_t N>
+constexpr std::array<SpellText, N> AsEntries(const std::string_view (&names)[N]) {
+  std::array<SpellText, N> entries{};
+  for (std::size_t i = 0; i < N; ++i) entries[i].assign(names[i]);
+  return entries;
+}
+constexpr auto kMagicUserSpells = AsEntries(kMagicUserSpellNames);
+constexpr auto kIllusionistSpells = AsEntries(kIllusionistSpellNames);
 
 constexpr std::string_view kSpellbookHeading = "   Spellbook :";
 constexpr std::string_view kFirstSpellLine = "       Read Magic, ";
@@ -45,24 +59,25 @@ constexpr std::string_view kSpellLineIndent = "       ";
 constexpr std::string_view kAfterSpell = ", ";
 constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
 
-// Redraws draws[i] until it equals none of the other five. A scan that replaced the draw is
-// followed by a full new scan, since the new value may match a draw already passed.
+// Whether draws[i] equals another of the six. Counted without a branch on each: a draw meets
+// another only about once a spellbook.
+bool MeetsAnother(const int (&draws)[kSpellbookSize], int i) {
+  int same = 0;
+#pragma GCC unroll 6
+  for (const int draw : draws) same += draw == draws[i] ? 1 : 0;
+  return same > 1;  // draws[i] meets itself
+}
+
+// Redraws draws[i] until it equals none of the other five. Each redraw is made when the draw
+// meets another, so the redraws are those of scanning the others again and again until a whole
+// scan meets none.
 void MakeDifferentFromOthers(int (&draws)[kSpellbookSize], int i, int listSize, Random& random) {
-  bool changed;
-  do {
-    changed = false;
-    for (int j = 0; j < kSpellbookSize; ++j) {
-      if (j == i || draws[i] != draws[j]) continue;
-      changed = true;
-      draws[i] = random.RandomBelow(listSize);
-    }
-  } while (changed);
+  while (MeetsAnother(draws, i)) draws[i] = random.RandomBelow(listSize);
 }
 
 // The six first draws, then each entry made to differ from the others in turn; every draw
 // comes in that order. Stores the spells as entries 1 to 6.
-void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spells,
-                Random& random) {
+void DrawSpells(SpellPointsAndBook& book, std::span<const SpellText> spells, Random& random) {
   const int listSize = static_cast<int>(spells.size());
   int draws[kSpellbookSize];
   random.FillRandomBelow(listSize, draws);
@@ -74,19 +89,18 @@ void DrawSpells(SpellPointsAndBook& book, std::span<const std::string_view> spel
 
 // The heading, then the entries, each followed by ", ".
 void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
-  screen.writeText(kSpellbookHeading);
-  screen.endLine();
-  screen.writeText(kFirstSpellLine);
+  LineWriter out(screen);
+  out.text(kSpellbookHeading).endLine();
+  out.text(kFirstSpellLine);
   for (int i = 0; i < kSpellbookSize; ++i) {
-    screen.writeText(book.spellbook[i].view());
-    screen.writeText(kAfterSpell);
+    out.text(book.spellbook[i]).text(kAfterSpell);
     // Read Magic and entry 1 share the first line; then two entries a line.
     if (i % 2 == 0) {
-      screen.endLine();
-      screen.writeText(kSpellLineIndent);
+      out.endLine();
+      out.text(kSpellLineIndent);
     }
   }
-  screen.endLine();
+  out.endLine();
 }
 
 // 4, raised to 5, 6 or 7 by an Intelligence of 13 to 18.
@@ -108,16 +122,17 @@ std::int16_t SpellPointsFor(int intelligence) {
 
 }  // namespace
 
-const std::span<const std::string_view> MagicUserSpells = kMagicUserSpells;
-const std::span<const std::string_view> IllusionistSpells = kIllusionistSpells;
+const std::span<const SpellText> MagicUserSpells = kMagicUserSpells;
+const std::span<const SpellText> IllusionistSpells = kIllusionistSpells;
 
-void DrawSpellbook(CharacterRecord& record, std::span<const std::string_view> spells,
-                   TextChannel& screen, Random& random) {
+void DrawSpellbook(CharacterRecord& record, std::span<const SpellText> spells, TextChannel& screen,
+                   Random& random) {
   DrawSpells(record.tail.spells, spells, random);
   WriteSpellbook(record.tail.spells, screen);
 }
 
 void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
   record.tail.spells.spellPoints = SpellPointsFor(record.intelligence);
-  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, screen);
+  LineWriter out(screen);
+  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, out);
 }

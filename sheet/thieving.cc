@@ -70,7 +70,7 @@ Skills DexterityAdjustment(const Skills (&table)[N], int lowest, int dexterity) 
 
 // A percentage that the adjustments would take below 0 is 0 (a low-Dexterity Thief's move
 // silently).
-Skills Sum(const Skills& a, const Skills& b) {
+[[gnu::always_inline]] inline Skills Sum(const Skills& a, const Skills& b) {
   auto add = [](std::int8_t x, std::int8_t y) {
     return static_cast<std::int8_t>(std::max(0, x + y));
   };
@@ -118,10 +118,12 @@ void WorkOutMonkSkills(CharacterRecord& record) {
 
 void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
   WorkOutThiefSkills(record);
-  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
+  LineWriter out(screen);
+  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, out);
 }
 
 void FillMonkSkills(CharacterRecord& record, TextChannel& screen) {
   WorkOutMonkSkills(record);
-  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
+  LineWriter out(screen);
+  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, out);
 }

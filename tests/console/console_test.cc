@@ -562,3 +562,85 @@ TEST(ConsoleReadLine, AfterAStopThePromptAndTheLineAreDrawnAgain) {
   onPlain.flush();
   EXPECT_EQ(plain.output(), "Name : Bo\r\nName : Bob\r\n") << "a new row where it cannot move";
 }
+
+// The prompt drawn again with a line is the row after the last screen clear: neither the
+// clear's sequences nor what stood before them come back, wherever the screen was handed on.
+TEST(ConsoleReadLine, ALineDrawnAgainAfterAClearStartsFromThePromptAlone) {
+  const std::string prompt = "Name : ";  // 7 columns: "Bob" after it reaches a 10-column margin
+  struct Case {
+    const char* note;
+    void (*write)(Console& console, const std::string& question);
+  };
+  const Case cases[] = {
+      {"clear and prompt in one hand-on",
+       [](Console& console, const std::string& question) {
+         console.clearScreen();
+         console.screen().writeText(question);
+       }},
+      {"a line, its end, a clear and the prompt in one hand-on",
+       [](Console& console, const std::string& question) {
+         console.screen().writeText("Welcome");
+         console.screen().endLine();
+         console.clearScreen();
+         console.screen().writeText(question);
+       }},
+      {"a page without a line end replaced by a clear in the same hand-on",
+       [](Console& console, const std::string& question) {
+         console.clearScreen();
+         console.screen().writeText("Press a key");
+         console.clearScreen();
+         console.screen().writeText(question);
+       }},
+      {"the clear handed on before the prompt",
+       [](Console& console, const std::string& question) {
+         console.screen().writeText("Welcome");
+         console.screen().endLine();
+         console.clearScreen();
+         console.flush();
+         console.screen().writeText(question);
+       }},
+  };
+  struct Redraw {
+    const char* note;
+    int columns;
+    std::string typed;  // then a stop, when stops, and "b" with Enter
+    bool stops;
+  };
+  const Redraw redraws[] = {
+      {"after a stop", 0, "Bo", true},
+      {"a take-back at the right margin", 10, "Bob\x7f", false},
+  };
+  for (const Redraw& redraw : redraws) {
+    for (const Case& row : cases) {
+      SCOPED_TRACE(std::string(row.note) + ", " + redraw.note);
+      FakeConsoleDevice device;
+      device.setColumns(redraw.columns);
+      device.type(redraw.typed);
+      if (redraw.stops) device.resume();
+      device.type("b\n");
+      Console console(device);
+      row.write(console, prompt);
+      BoundedText<20> line;
+      console.readLine(line);
+      EXPECT_EQ(line.view(), "Bob");
+      console.flush();
+      const std::string& output = device.output();
+      // The prompt was written once before the typing; after it come only the echo and the
+      // redraw.
+      const std::size_t typing = output.find(prompt);
+      if (typing == std::string::npos) {
+        ADD_FAILURE() << "no prompt before the typing";
+        continue;
+      }
+      const std::string_view after = std::string_view(output).substr(typing + prompt.size());
+      EXPECT_EQ(Count(after, "\x1b[2J"), 0u) << "the screen is not cleared mid-typing";
+      EXPECT_EQ(Count(after, "\x1b[H"), 0u) << "the cursor is not sent home mid-typing";
+      const std::size_t redrawn = after.rfind("\r\x1b[J");
+      if (redrawn == std::string_view::npos) {
+        ADD_FAILURE() << "the line was not drawn again";
+        continue;
+      }
+      EXPECT_EQ(after.substr(redrawn), "\r\x1b[J" + prompt + "Bob\r\n");
+    }
+  }
+}

@@ -52,4 +52,16 @@ TEST(LinearCongruentialRandom, DrawsInAHandfulAreTheSingleDrawsInTurn) {
     for (const int draw : draws) ASSERT_EQ(draw, single.RandomBelow(bound));
     EXPECT_EQ(handful.state(), single.state());
   }
+  // Handfuls of every size around the ones the generator works out side by side.
+  for (const int bound : {6, 19}) {
+    for (std::size_t count = 0; count <= 35; ++count) {
+      SCOPED_TRACE(testing::Message() << count << " draws below " << bound);
+      LinearCongruentialRandom single(0x9e3779b9u);
+      LinearCongruentialRandom handful(0x9e3779b9u);
+      int draws[35];
+      handful.FillRandomBelow(bound, std::span(draws, count));
+      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(draws[i], single.RandomBelow(bound));
+      EXPECT_EQ(handful.state(), single.state());
+    }
+  }
 }

@@ -109,56 +109,6 @@ TEST(TextChannel, NumbersAtTheEdgesOfTheShortWayAreWrittenAlike) {
   }
 }
 
-TEST(TextChannel, AValueLineIsTheFourWritesItStandsFor) {
-  struct Case {
-    const char* label;
-    long value;
-    int width;
-    char mark;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"Weight :  ", 150, 3, '#', "Weight :  150#\r\n"},
-      {"Hit Points : ", 7, 3, '\0', "Hit Points :   7\r\n"},
-      {"AC : ", -4, 2, '\0', "AC : -4\r\n"},
-      {"wider than its field: ", 1234, 2, '%', "wider than its field: 1234%\r\n"},
-      {"", 0, 0, '\0', "0\r\n"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.expected);
-    CountingSink sink;
-    TextChannel channel(sink);
-    EXPECT_TRUE(channel.writeValueLine(row.label, row.value, row.width, row.mark));
-    EXPECT_TRUE(channel.atLineStart());
-    EXPECT_EQ(sink.writes, std::vector<std::string>{row.expected}) << "a printed line is one write";
-  }
-  // Where the gathered bytes leave no room for the line, it goes the long way, whole, and no
-  // hand-on holds more than the 4096 bytes a screen gathers.
-  for (std::size_t gathered : {4070u, 4071u, 4080u, 4090u, 4096u}) {
-    SCOPED_TRACE(gathered);
-    CountingSink sink;
-    TextChannel channel(sink, TextChannel::HandOn::kWhenAsked);
-    const std::string before(gathered, 'x');
-    channel.writeText(before);
-    channel.writeValueLine("Open Locks :  ", -42, 6, '%');
-    channel.handOn();
-    std::string all;
-    for (const std::string& write : sink.writes) {
-      EXPECT_LE(write.size(), 4096u);
-      all += write;
-    }
-    EXPECT_EQ(all, before + "Open Locks :     -42%\r\n");
-  }
-  // A refused line ends the printing: nothing more is written, and every line says so.
-  RecordingSink sink;
-  TextChannel channel(sink);
-  sink.failAfter(0);
-  EXPECT_FALSE(channel.writeValueLine("Hit Points : ", 7, 3));
-  sink.failAfter(-1);
-  EXPECT_FALSE(channel.writeValueLine("Hit Points : ", 7, 3));
-  EXPECT_EQ(sink.bytes(), "");
-}
-
 TEST(TextChannel, FailureShowsAtTheHandOnAndSticksUntilReset) {
   RecordingSink sink;
   TextChannel channel(sink);

@@ -63,6 +63,20 @@ TEST(RollAbilityScore, AddsTheThreeHighestOfFiveDice) {
   }
 }
 
+TEST(RollAbilityScore, EveryThrowOfFiveDiceKeepsItsThreeHighest) {
+  // All 7776 throws, against the three highest of the five sorted.
+  for (int throwNumber = 0; throwNumber < 6 * 6 * 6 * 6 * 6; ++throwNumber) {
+    std::vector<int> draws;
+    for (int rest = throwNumber, die = 0; die < 5; ++die, rest /= 6) draws.push_back(rest % 6);
+    std::vector<int> dice;
+    for (int draw : draws) dice.push_back(draw + 1);
+    std::sort(dice.begin(), dice.end());
+    ScriptedRandom random(draws);
+    ASSERT_EQ(RollAbilityScore(random), dice[2] + dice[3] + dice[4])
+        << ::testing::PrintToString(draws);
+  }
+}
+
 TEST(RollAbilities, ThirtyFiveDrawsFillTheScoresInRecordOrderAndNothingElse) {
   CharacterRecord record{};
   record.name.assign("Ilsa");

@@ -58,7 +58,7 @@ TEST(Spellbook, RedrawsEachEntryUntilItDiffersFromAllOthers) {
 TEST(Spellbook, DrawsIndexTheClassList) {
   struct Case {
     const char* note;
-    std::span<const std::string_view> spells;
+    std::span<const SpellText> spells;
     std::vector<int> draws;
     SixSpells expected;
     int listSize;
@@ -90,8 +90,8 @@ TEST(Spellbook, DrawsIndexTheClassList) {
 }
 
 TEST(Spellbook, SixDifferentSpellsOfTheListNeverReadMagic) {
-  const std::span<const std::string_view> lists[] = {MagicUserSpells, IllusionistSpells};
-  for (std::span<const std::string_view> spells : lists) {
+  const std::span<const SpellText> lists[] = {MagicUserSpells, IllusionistSpells};
+  for (std::span<const SpellText> spells : lists) {
     SCOPED_TRACE(spells.size());
     std::set<std::string> everDrawn;
     // One record for every book, as in a run of re-rolls.
