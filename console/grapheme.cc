@@ -1,29 +1,25 @@
 #include "console/grapheme.h"
 
-#include <iterator>
+#include <cstddef>
 
+#include "console/character_ranges.h"
 #include "console/column_width.h"
 #include "console/plain_text.h"
 
 namespace {
 
-struct Range {
-  char32_t first;
-  char32_t last;
-};
-
 constexpr char32_t kZeroWidthJoiner = 0x200d;
 constexpr char32_t kTextPresentation = 0xfe0e;
 constexpr char32_t kEmojiPresentation = 0xfe0f;
-constexpr Range kRegionalIndicators = {0x1f1e6, 0x1f1ff};
-constexpr Range kSkinTones = {0x1f3fb, 0x1f3ff};
-constexpr Range kTags = {0xe0020, 0xe007f};
+constexpr CharacterRange kRegionalIndicators = {0x1f1e6, 0x1f1ff};
+constexpr CharacterRange kSkinTones = {0x1f3fb, 0x1f3ff};
+constexpr CharacterRange kTags = {0xe0020, 0xe007f};
 // The vowels and finals of conjoining Hangul jamo, which join the jamo before them into one
 // syllable; terminals differ in the columns they give them.
-constexpr Range kJamoVowelsAndFinals[] = {{0x1160, 0x11ff}, {0xd7b0, 0xd7fb}};
+constexpr CharacterRange kJamoVowelsAndFinals[] = {{0x1160, 0x11ff}, {0xd7b0, 0xd7fb}};
 
 // Pictographs that a ZWJ joins into one emoji, in order.
-constexpr Range kPictographs[] = {
+constexpr CharacterRange kPictographs[] = {
     {0x00a9, 0x00a9},   {0x00ae, 0x00ae},   {0x203c, 0x203c},   {0x2049, 0x2049},
     {0x2122, 0x2122},   {0x2139, 0x2139},   {0x2194, 0x2199},   {0x21a9, 0x21aa},
     {0x231a, 0x231b},   {0x2328, 0x2328},   {0x2388, 0x2388},   {0x23cf, 0x23cf},
@@ -41,29 +37,13 @@ constexpr Range kPictographs[] = {
     {0x1fc00, 0x1fffd},
 };
 
-constexpr bool In(const Range& range, char32_t c) { return c >= range.first && c <= range.last; }
-
-bool IsPictograph(char32_t c) {
-  std::size_t low = 0;
-  std::size_t high = std::size(kPictographs);
-  while (low < high) {
-    const std::size_t middle = (low + high) / 2;
-    if (c < kPictographs[middle].first) {
-      high = middle;
-    } else if (c > kPictographs[middle].last) {
-      low = middle + 1;
-    } else {
-      return true;
-    }
-  }
-  return false;
-}
+bool IsPictograph(char32_t c) { return InRanges(kPictographs, c); }
 
 // Goes with the character before it and changes how it is drawn.
 bool IsJoiningModifier(char32_t c) {
   return c == kZeroWidthJoiner || c == kTextPresentation || c == kEmojiPresentation ||
-         In(kSkinTones, c) || In(kTags, c) || In(kJamoVowelsAndFinals[0], c) ||
-         In(kJamoVowelsAndFinals[1], c);
+         kSkinTones.holds(c) || kTags.holds(c) || kJamoVowelsAndFinals[0].holds(c) ||
+         kJamoVowelsAndFinals[1].holds(c);
 }
 
 }  // namespace
@@ -72,7 +52,7 @@ Cluster FirstCluster(std::string_view text) {
   char32_t base = 0;
   std::size_t length = DecodeUtf8(text, base);
   Cluster cluster{length, ColumnWidth(base), true};
-  const bool flag = In(kRegionalIndicators, base);
+  const bool flag = kRegionalIndicators.holds(base);
   bool pictograph = IsPictograph(base);
   bool afterJoiner = false;
   while (length < text.size()) {
@@ -81,7 +61,7 @@ Cluster FirstCluster(std::string_view text) {
     // A modifier, a ZWJ sequence, or the second half of a flag.
     const bool joins = IsJoiningModifier(next) ||
                        (afterJoiner && pictograph && IsPictograph(next)) ||
-                       (flag && length == cluster.length && In(kRegionalIndicators, next));
+                       (flag && length == cluster.length && kRegionalIndicators.holds(next));
     if (joins) {
       cluster.columnsKnown = false;
     } else if (ColumnWidth(next) != 0) {

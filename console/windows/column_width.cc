@@ -4,17 +4,12 @@
 
 #include "console/column_width.h"
 
-#include <iterator>
+#include "console/character_ranges.h"
 
 namespace {
 
-struct Range {
-  char32_t first;
-  char32_t last;
-};
-
 // Marks that go with the character before them, and the zero-width characters.
-constexpr Range kCombining[] = {
+constexpr CharacterRange kCombining[] = {
     {0x0300, 0x036f}, {0x0483, 0x0489}, {0x0591, 0x05bd},   {0x05bf, 0x05bf}, {0x05c1, 0x05c2},
     {0x05c4, 0x05c5}, {0x05c7, 0x05c7}, {0x0610, 0x061a},   {0x064b, 0x065f}, {0x0670, 0x0670},
     {0x06d6, 0x06dc}, {0x06df, 0x06e4}, {0x06e7, 0x06e8},   {0x06ea, 0x06ed}, {0x0711, 0x0711},
@@ -25,7 +20,7 @@ constexpr Range kCombining[] = {
 };
 
 // Characters that take two columns.
-constexpr Range kWide[] = {
+constexpr CharacterRange kWide[] = {
     {0x1100, 0x115f},   {0x231a, 0x231b},   {0x2329, 0x232a},   {0x23e9, 0x23ec},
     {0x23f0, 0x23f0},   {0x23f3, 0x23f3},   {0x25fd, 0x25fe},   {0x2614, 0x2615},
     {0x2648, 0x2653},   {0x267f, 0x267f},   {0x2693, 0x2693},   {0x26a1, 0x26a1},
@@ -43,24 +38,6 @@ constexpr Range kWide[] = {
     {0x1f7e0, 0x1f7eb}, {0x1f90c, 0x1f9ff}, {0x1fa70, 0x1faff}, {0x20000, 0x2fffd},
     {0x30000, 0x3fffd},
 };
-
-// The ranges are in order and apart: a binary search finds the one that holds c.
-template <std::size_t N>
-bool InRanges(const Range (&ranges)[N], char32_t c) {
-  std::size_t low = 0;
-  std::size_t high = N;
-  while (low < high) {
-    const std::size_t middle = (low + high) / 2;
-    if (c < ranges[middle].first) {
-      high = middle;
-    } else if (c > ranges[middle].last) {
-      low = middle + 1;
-    } else {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 

@@ -205,15 +205,19 @@ bool SameTerminalSettings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-bool PtySession::takeForeground(int timeoutMs) {
+bool PtySession::handForeground(int signal, pid_t group, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  kill(child_, SIGUSR1);
+  kill(child_, signal);
   // The master side tells which group is the slave's foreground.
-  while (tcgetpgrp(master_) != child_) {
+  while (tcgetpgrp(master_) != group) {
     if (MillisecondsLeft(deadline) == 0) return false;
     drain(20);
   }
   return true;
+}
+
+bool PtySession::takeForeground(int timeoutMs) {
+  return handForeground(SIGUSR1, child_, timeoutMs);
 }
 
 bool PtySession::waitUntilStopped(int timeoutMs) {
@@ -235,13 +239,7 @@ bool PtySession::waitUntilStopped(int timeoutMs) {
 }
 
 bool PtySession::bringToForeground(int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  kill(child_, SIGUSR2);
-  while (tcgetpgrp(master_) != program_) {
-    if (MillisecondsLeft(deadline) == 0) return false;
-    drain(20);
-  }
-  return true;
+  return handForeground(SIGUSR2, program_, timeoutMs);
 }
 
 void PtySession::setColumns(int columns) {

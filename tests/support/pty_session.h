@@ -60,6 +60,9 @@ class PtySession {
 
  private:
   void drain(int timeoutMs);
+  // Sends the stand-in shell the signal that has it give the terminal's foreground to group,
+  // and waits until it has; false if that is not seen within timeoutMs.
+  bool handForeground(int signal, pid_t group, int timeoutMs);
 
   int master_ = -1;
   int slave_ = -1;
