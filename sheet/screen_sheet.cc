@@ -1,11 +1,10 @@
 #include "sheet/screen_sheet.h"
 
+#include <span>
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
 #include "sheet/sheet_lines.h"
-#include "sheet/spellbook.h"
-#include "sheet/thieving.h"
 
 namespace {
 
@@ -105,6 +104,33 @@ void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
   screen.text("Special Abilities : ").endLine();
 }
 
+// The spellbook's heading, then Read Magic and the entries, each followed by ", ": Read Magic
+// and entry 1 share the first line, then two entries a line.
+void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
+  LineWriter out(screen);
+  out.text("   Spellbook :").endLine();
+  out.text("       Read Magic, ");
+  for (int i = 0; i < kSpellbookSize; ++i) {
+    out.text(book.spellbook[i]).text(", ");
+    if (i % 2 == 0) {
+      out.endLine();
+      out.text("       ");
+    }
+  }
+  out.endLine();
+  WriteValueLine("   Spell Points : ", book.spellPoints, 0, out);
+}
+
+// The Monk's skill lines stand one blank deeper than the Thief's.
+constexpr int kThiefSkillIndent = 5;
+constexpr int kMonkSkillIndent = 6;
+
+void WriteSkills(std::span<const SkillLabel> labels, int indent, const ThiefSkills& skills,
+                 TextChannel& screen) {
+  LineWriter out(screen);
+  WriteSkillLines(labels, indent, skills, out);
+}
+
 void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
   LineWriter out(screen);
   WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, out);
@@ -117,9 +143,8 @@ void WriteFixedLines(TextChannel& screen) {
   out.lines(kJoinedLines<Lines>.view());
 }
 
-// Reads only the tail variant of the record's class; for the spell casters, Thieves and
-// Monks it also fills that variant.
-void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& random) {
+// Reads only the tail variant of the record's class.
+void WriteClassBlock(const CharacterRecord& record, TextChannel& screen) {
   switch (record.characterClass) {
     case CharacterClass::Cleric:
       WriteSpellsPerDay(record, screen);
@@ -143,34 +168,30 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       WriteFixedLines<kCavalierLines>(screen);
       break;
     case CharacterClass::MagicUser:
-      DrawSpellbook(record, MagicUserSpells, screen, random);
-      SetSpellPoints(record, screen);
-      break;
     case CharacterClass::Illusionist:
-      DrawSpellbook(record, IllusionistSpells, screen, random);
-      SetSpellPoints(record, screen);
+      WriteSpellbook(record.tail.spells, screen);
       break;
     case CharacterClass::Thief:
-      FillThiefSkills(record, screen);
+      WriteSkills(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
       break;
     case CharacterClass::Assassin:
       WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
       WriteFixedLines<kMonkLines>(screen);
-      FillMonkSkills(record, screen);
+      WriteSkills(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
       break;
   }
 }
 
 }  // namespace
 
-void ShowCharacterSheet(CharacterRecord& record, Console& console, Random& random) {
+void ShowCharacterSheet(const CharacterRecord& record, Console& console) {
   console.clearScreen();
   TextChannel& screen = console.screen();
   {
     LineWriter out(screen);
     WriteCommonBlock(record, out);
   }
-  WriteClassBlock(record, screen, random);
+  WriteClassBlock(record, screen);
 }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -13,7 +14,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::size_t kCommonLines = 14;
-const std::vector<int> kFirstSixDraws = {0, 1, 2, 3, 4, 5};
 
 // A Human Fighter with no score of 18; the tail holds 2 spells per day, which only a Cleric's
 // or Druid's sheet may show.
@@ -43,15 +43,37 @@ CharacterRecord Bork() {
   return r;
 }
 
-// The screen after the sheet, as lines; every scripted draw must be used.
-Lines ShowSheet(CharacterRecord& record, const std::vector<int>& draws = {}) {
+// The screen after the sheet, as lines.
+Lines ShowSheet(const CharacterRecord& record) {
   FakeConsoleDevice device;
   Console console(device);
-  ScriptedRandom random(draws);
-  ShowCharacterSheet(record, console, random);
+  ShowCharacterSheet(record, console);
   console.flush();
-  EXPECT_EQ(random.remaining(), 0u) << "scripted draws left over";
   return SplitLines(AfterLastClear(device.output()));
+}
+
+void Store(SpellPointsAndBook& book, std::initializer_list<std::string_view> spells) {
+  int i = 0;
+  for (std::string_view spell : spells) book.spellbook[i++].assign(spell);
+  book.spellPoints = 6;
+}
+
+// Bork as each class, with the tail the rules would give him: the first six spells of the
+// class's list, or the thieving percentages of his Dexterity 16.
+CharacterRecord BorkAs(CharacterClass characterClass) {
+  CharacterRecord r = Bork();
+  r.characterClass = characterClass;
+  if (characterClass == CharacterClass::MagicUser) {
+    Store(r.tail.spells,
+          {"Unseen Servant", "Detect Magic", "Magic Missile", "Light", "Shield", "Cantrip"});
+  } else if (characterClass == CharacterClass::Illusionist) {
+    Store(r.tail.spells,
+          {"Spook", "Chromatic Orb", "Hypnotism", "Color Spray", "Dancing Lights", "Darkness"});
+  } else if (characterClass == CharacterClass::Thief || characterClass == CharacterClass::Monk) {
+    // (stored order: pick pockets, open locks, hide, hear, move, climb, traps)
+    r.tail.thiefSkills = {30, 30, 10, 10, 15, 85, 20};
+  }
+  return r;
 }
 
 Lines ClassBlock(const Lines& sheet) {
@@ -59,7 +81,7 @@ Lines ClassBlock(const Lines& sheet) {
   return Lines(sheet.begin() + kCommonLines, sheet.end());
 }
 
-// Bork's block as each class, with draws 0 to 5 for a spellbook.
+// Bork's block as each class, with the tail of BorkAs.
 Lines ExpectedBlock(CharacterClass characterClass) {
   switch (characterClass) {
     case CharacterClass::Cleric:
@@ -149,11 +171,6 @@ Lines ExpectedBlock(CharacterClass characterClass) {
   return {};
 }
 
-bool DrawsSpellbook(CharacterClass characterClass) {
-  return characterClass == CharacterClass::MagicUser ||
-         characterClass == CharacterClass::Illusionist;
-}
-
 }  // namespace
 
 TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
@@ -161,8 +178,7 @@ TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
   FakeConsoleDevice device;
   device.type("unread");
   Console console(device);
-  ScriptedRandom random({});
-  ShowCharacterSheet(record, console, random);
+  ShowCharacterSheet(record, console);
   console.flush();
 
   const std::string& screen = device.output();
@@ -203,11 +219,7 @@ TEST(ScreenSheet, EachClassGetsItsBlock) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(classDisplayName(row.characterClass));
-    CharacterRecord record = Bork();
-    record.characterClass = row.characterClass;
-    // Only a spell caster's sheet draws; any other draw fails the scripted generator.
-    const Lines sheet =
-        ShowSheet(record, DrawsSpellbook(row.characterClass) ? kFirstSixDraws : std::vector<int>{});
+    const Lines sheet = ShowSheet(BorkAs(row.characterClass));
     EXPECT_EQ(sheet.size(), row.lineCount);
     ASSERT_GE(sheet.size(), kCommonLines);
     EXPECT_EQ(sheet[kCommonLines - 1], "Special Abilities : ");
@@ -318,53 +330,4 @@ TEST(ScreenSheet, ExceptionalStrengthOnlyForWarriorsWithEighteen) {
     ASSERT_GE(sheet.size(), 3u);
     EXPECT_EQ(sheet[2], row.expected);
   }
-}
-
-TEST(ScreenSheet, ShowsOnlyTheTailOfTheCurrentClass) {
-  // One record through characters of several classes, as in a run: each sheet shows its own
-  // class's extras and none of what the earlier one left in the shared tail.
-  CharacterRecord record = Bork();
-
-  record.characterClass = CharacterClass::MagicUser;
-  EXPECT_EQ(ClassBlock(ShowSheet(record, kFirstSixDraws)),
-            ExpectedBlock(CharacterClass::MagicUser));
-
-  record.characterClass = CharacterClass::Thief;
-  EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Thief))
-      << "a Thief made after a Magic-User";
-
-  {
-    SCOPED_TRACE("an Assassin gets no percentages");
-    record.characterClass = CharacterClass::Assassin;
-    const ClassTail before = record.tail;
-    EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Assassin));
-    EXPECT_EQ(std::memcmp(&before, &record.tail, sizeof before), 0) << "the tail is untouched";
-  }
-
-  record.characterClass = CharacterClass::Monk;
-  EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Monk));
-  EXPECT_EQ(record.tail.thiefSkills.pickPockets, 30) << "the Thief's pick pockets stays";
-
-  record.characterClass = CharacterClass::MagicUser;
-  EXPECT_EQ(ClassBlock(ShowSheet(record, kFirstSixDraws)), ExpectedBlock(CharacterClass::MagicUser))
-      << "a Magic-User made after a Thief";
-  EXPECT_EQ(record.tail.spells.spellPoints, 6);
-  EXPECT_EQ(record.tail.spells.spellbook[5], "Cantrip");
-}
-
-TEST(ScreenSheet, RerollDrawsANewSpellbook) {
-  CharacterRecord record = Bork();
-  record.characterClass = CharacterClass::Illusionist;
-  record.intelligence = 17;
-  ShowSheet(record, kFirstSixDraws);
-  const Lines block = ClassBlock(ShowSheet(record, {14, 13, 12, 11, 10, 9}));
-  const Lines expected = {
-      "   Spellbook :",
-      "       Read Magic, Phantasmal Force, ",
-      "       Change Self, Audible Glamer, ",
-      "       Detect Invisibility, Detect Illusion, ",
-      "       Wall of Fog, ",
-      "   Spell Points : 7",
-  };
-  EXPECT_EQ(block, expected);
 }
