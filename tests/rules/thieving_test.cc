@@ -145,6 +145,7 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
   record.weight = 92;
   record.thac0 = 20;
   record.damageBonus = 0;
+  record.savingThrows = {13, 12, 14, 16, 15};
 
   FillThiefSkills(record);
   FakeConsoleDevice device;
@@ -160,12 +161,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                 "Wisdom :          9       Damage Bonus : +0",
                 "Dexterity :      19       AC Bonus :     -4",
                 "Constitution :   12       hp bonus :     0",
-                "Charisma :       14",
-                "Comeliness :     16",
-                "Hit Points :       4",
-                "AC w/out Armor :  6",
-                "Height :          4 '  9 \"",
-                "Weight :          92#",
+                "Charisma :       14       Saving Throws :",
+                "Comeliness :     16         Paralyzation, Poison, Death Magic : 13",
+                "Hit Points :       4        Petrification, Polymorph :          12",
+                "AC w/out Armor :  6         Rod, Staff, Wand :                  14",
+                "Height :          4 '  9 \"  Breath Weapon :                     16",
+                "Weight :          92#       Spell :                             15",
                 "Special Abilities : ",
                 "     Pick Pockets :      45",
                 "     Open Locks :        35",
@@ -186,12 +187,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                                "Wisdom :          9   Damage Bonus : +0",
                                "Dexterity :      19   AC Bonus/Penalty : -4",
                                "Constitution :   12   Hp Bonus/Penalty : 0",
-                               "Charisma :       14",
-                               "Comeliness :     16",
-                               "Hit Points :      4",
-                               "AC w/out Armor :  6",
-                               "Height :         4'  9\"",
-                               "Weight :          92#",
+                               "Charisma :       14   Saving Throws :",
+                               "Comeliness :     16     Paralyzation, Poison, Death Magic : 13",
+                               "Hit Points :      4     Petrification, Polymorph :          12",
+                               "AC w/out Armor :  6     Rod, Staff, Wand :                  14",
+                               "Height :         4'  9\" Breath Weapon :                     16",
+                               "Weight :          92#   Spell :                             15",
                                "Special Abilities : ",
                                "  Thieving Abilities :",
                                "    Pick Pockets :      45%",

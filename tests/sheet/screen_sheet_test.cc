@@ -40,6 +40,7 @@ CharacterRecord Bork() {
   r.thac0 = 20;
   r.damageBonus = 1;
   r.tail.spellsPerDay = 2;
+  r.savingThrows = {14, 15, 16, 17, 17};
   return r;
 }
 
@@ -191,12 +192,12 @@ TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
       "Wisdom :         11       Damage Bonus : +1",
       "Dexterity :      16       AC Bonus :     -2",
       "Constitution :   15       hp bonus :     1",
-      "Charisma :       10",
-      "Comeliness :     12",
-      "Hit Points :      10",
-      "AC w/out Armor :  8",
-      "Height :          5 ' 11 \"",
-      "Weight :         180#",
+      "Charisma :       10       Saving Throws :",
+      "Comeliness :     12         Paralyzation, Poison, Death Magic : 14",
+      "Hit Points :      10        Petrification, Polymorph :          15",
+      "AC w/out Armor :  8         Rod, Staff, Wand :                  16",
+      "Height :          5 ' 11 \"  Breath Weapon :                     17",
+      "Weight :         180#       Spell :                             17",
       "Special Abilities : ",
   };
   EXPECT_EQ(AfterLastClear(screen), JoinLines(expected))
@@ -225,6 +226,8 @@ TEST(ScreenSheet, EachClassGetsItsBlock) {
     EXPECT_EQ(sheet[kCommonLines - 1], "Special Abilities : ");
     EXPECT_EQ(ClassBlock(sheet), ExpectedBlock(row.characterClass));
     for (const std::string& line : sheet) EXPECT_LE(line.size(), 80u) << line;
+    // The lines that carry the saving throws end in their values, not in blanks.
+    for (std::size_t line = 7; line < 13; ++line) EXPECT_NE(sheet[line].back(), ' ') << line;
   }
 }
 
@@ -251,19 +254,21 @@ TEST(ScreenSheet, FieldsKeepTheirWidthsAndSigns) {
       {"negative hp bonus", [](CharacterRecord& r) { r.hpBonus = -1, r.constitution = 6; }, 7,
        "Constitution :    6       hp bonus :     -1"},
       {"single-digit charisma", [](CharacterRecord& r) { r.charisma = 7; }, 8,
-       "Charisma :        7"},
+       "Charisma :        7       Saving Throws :"},
       {"single-digit comeliness", [](CharacterRecord& r) { r.comeliness = 4; }, 9,
-       "Comeliness :      4"},
+       "Comeliness :      4         Paralyzation, Poison, Death Magic : 14"},
       {"single-digit hit points", [](CharacterRecord& r) { r.hitPoints = 4; }, 10,
-       "Hit Points :       4"},
+       "Hit Points :       4        Petrification, Polymorph :          15"},
       {"three-digit hit points", [](CharacterRecord& r) { r.hitPoints = 100; }, 10,
-       "Hit Points :     100"},
+       "Hit Points :     100        Petrification, Polymorph :          15"},
       {"negative armour class", [](CharacterRecord& r) { r.armorClass = -2; }, 11,
-       "AC w/out Armor : -2"},
-      {"armour class 10", [](CharacterRecord& r) { r.armorClass = 10; }, 11, "AC w/out Armor : 10"},
+       "AC w/out Armor : -2         Rod, Staff, Wand :                  16"},
+      {"armour class 10", [](CharacterRecord& r) { r.armorClass = 10; }, 11,
+       "AC w/out Armor : 10         Rod, Staff, Wand :                  16"},
       {"5 feet 0 inches", [](CharacterRecord& r) { r.heightFeet = 5, r.heightInches = 0; }, 12,
-       "Height :          5 '  0 \""},
-      {"weight under 100", [](CharacterRecord& r) { r.weight = 65; }, 13, "Weight :          65#"},
+       "Height :          5 '  0 \"  Breath Weapon :                     17"},
+      {"weight under 100", [](CharacterRecord& r) { r.weight = 65; }, 13,
+       "Weight :          65#       Spell :                             17"},
       {"thac0 as is", [](CharacterRecord& r) { r.thac0 = 9; }, 4,
        "Intelligence :   16       THAC0 :        9"},
       {"empty name", [](CharacterRecord& r) { r.name.clear(); }, 2,
