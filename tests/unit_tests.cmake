@@ -11,6 +11,7 @@ file(GLOB DICEWRIGHT_PORTABLE_TESTS CONFIGURE_DEPENDS
   ${dicewright_tests_dir}/driver/*_test.cc)
 set(DICEWRIGHT_POSIX_TESTS
   ${dicewright_tests_dir}/console/input_buffer_test.cc
+  ${dicewright_tests_dir}/console/posix_terminal_test.cc
   ${dicewright_tests_dir}/console/printer_test.cc
   ${dicewright_tests_dir}/console/stop_signals_test.cc
   ${dicewright_tests_dir}/driver/command_line_test.cc
