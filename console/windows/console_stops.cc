@@ -23,6 +23,8 @@ HANDLE gStopEvent = nullptr;      // set when a stop comes, so a wait for a key 
 HANDLE gFinishedEvent = nullptr;  // set once the user's console is back
 void (*gGiveBack)() = nullptr;
 
+}  // namespace
+
 BOOL WINAPI OnConsoleControl(DWORD event) {
   int stop = 0;
   switch (event) {
@@ -56,8 +58,6 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   }
   return TRUE;
 }
-
-}  // namespace
 
 ConsoleStops::ConsoleStops(void (*giveBack)()) {
   gStopSignal = 0;

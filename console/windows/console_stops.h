@@ -20,6 +20,10 @@ class ConsoleStops {
   ConsoleStops& operator=(const ConsoleStops&) = delete;
 };
 
+// The console-control handler, as Windows calls it on a thread of its own: true for the events
+// it takes. Declared here for the tests, which call it with each event.
+int __stdcall OnConsoleControl(unsigned long event);
+
 // The stop that has come, or 0.
 int PendingStopSignal();
 // An event set when a stop comes, for a wait to watch; null while there is no ConsoleStops.
