@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the slow tests side by side, each in a process of its own, as many at a time as this
-# machine has processors; the quick test command's one ctest test of them (ctest itself runs one
+# machine has processors (bash 5.1 or later); the quick test command's one ctest test of them (ctest itself runs one
 # test at a time unless asked for more).
 #   side_by_side.sh LIST
 # LIST holds a line for each test: its name, then its command and arguments, the fields split
@@ -27,12 +27,15 @@ trap 'exit 130' INT
 at_once=$(nproc 2>/dev/null || echo 2)
 failed=0
 
-# Waits for the oldest test still running and says how it went.
+# Waits for any test still running to end and says how it went.
 reap() {
-  local name=${names[0]} pid=${running[0]} status=0
-  names=("${names[@]:1}")
-  running=("${running[@]:1}")
-  wait "$pid" || status=$?
+  local pid status=0 i
+  wait -n -p pid "${running[@]}" || status=$?
+  for i in "${!running[@]}"; do [[ ${running[i]} == "$pid" ]] && break; done
+  local name=${names[i]}
+  unset 'running[i]' 'names[i]'
+  running=("${running[@]}")
+  names=("${names[@]}")
   if ((status == 77)); then
     echo "skipped: $name"
   elif ((status != 0)); then
