@@ -173,7 +173,7 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it, handed on as before the question's read.
+// One roll as the roll loop makes it, flushed as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
   RollCharacter(record, console, random);
   console.flush();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "console/column_width.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/grapheme.h"
 
@@ -60,12 +61,12 @@ std::size_t ColumnsApart(std::string_view text) {
 
 bool IsBlank(char c) { return c == ' '; }
 
-[[noreturn]] void Fail(const IoResult& result, int failedExitCode) {
+[[noreturn]] void Fail(const IoResult& result, ExitCode failedExitCode) {
   switch (result.status) {
     case IoStatus::kEnd:
       throw ConsoleFailure(kExitInputEnded, 0);
     case IoStatus::kInterrupted:
-      throw ConsoleFailure(kExitSignalBase + result.detail, result.detail);
+      throw ConsoleFailure(ExitBySignal(result.detail), result.detail);
     default:
       throw ConsoleFailure(failedExitCode, result.detail);
   }
@@ -149,11 +150,11 @@ Console::Console(ConsoleDevice& device)
     : device_(device),
       keys_(device),
       sink_(device),
-      screen_(sink_, TextChannel::HandOn::kWhenAsked) {}
+      screen_(sink_, TextChannel::Flush::kWhenAsked) {}
 
 Console::~Console() {
   try {
-    screen_.handOn();
+    screen_.flush();
   } catch (const ConsoleFailure&) {
     // The run is over either way; the entry point flushes first where the status matters.
   }
@@ -165,14 +166,14 @@ void Console::clearScreen() {
   screen_.writeControl(kEraseScreen);
 }
 
-// The screen is handed on before every read that may wait, so that it shows everything while
+// The screen is flushed before every read that may wait, so that it shows everything while
 // the program waits; keys that have come already are taken first, and the screen gathers on.
-void Console::handOnBeforeWaiting() {
-  if (!device_.inputWaiting()) screen_.handOn();
+void Console::flushBeforeWaiting() {
+  if (!device_.inputWaiting()) screen_.flush();
 }
 
 int Console::readKey() {
-  handOnBeforeWaiting();
+  flushBeforeWaiting();
   int key = 0;
   IoResult result = keys_.readKey(key);
   while (result.status == IoStatus::kResumed) result = keys_.readKey(key);
@@ -268,7 +269,7 @@ void Console::typeLine(TypedLine& line) {
   line.length = 0;
   line.characters = 0;
   line.unseen = 0;
-  // The prompt: the row as the screen will show it once what is gathered is handed on.
+  // The prompt: the row as the screen will show it once what is gathered is flushed.
   ScreenRow row = sink_.row();
   row.keep(screen_.gathered());
   std::string_view prompt;
@@ -276,7 +277,7 @@ void Console::typeLine(TypedLine& line) {
   line.promptLength = line.promptKnown ? prompt.size() : 0;
   prompt.copy(line.prompt, line.promptLength);
   for (;;) {
-    handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
+    flushBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
     if (result.status == IoStatus::kResumed) {

@@ -7,7 +7,7 @@
 
 #include "console/posix/character_type.h"
 #include "console/posix/descriptors.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 System::System() : printer_(kLpt1Device, kSpoolerCommand) {
   // Line editing counts the columns of what is typed by it.

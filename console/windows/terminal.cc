@@ -9,8 +9,8 @@
 
 namespace {
 
-// The user's console, given back on every way out; the stop handler's thread and exit() may
-// call for it as well as the terminal.
+// The user's console, given back on every way out; the ending-signal handler's thread and exit()
+// may call for it as well as the terminal.
 HANDLE gInputHandle = nullptr;   // the console keyboard in the program's mode, or null
 HANDLE gOutputHandle = nullptr;  // the console screen in the program's mode, or null
 DWORD gUserInputMode = 0;
@@ -37,7 +37,7 @@ bool IsUsable(HANDLE handle) { return handle != nullptr && handle != INVALID_HAN
 
 IoResult Failed(DWORD error) { return {IoStatus::kFailed, ErrnoForWindowsError(error)}; }
 
-IoResult Stopped() { return {IoStatus::kInterrupted, PendingStopSignal()}; }
+IoResult Ended() { return {IoStatus::kInterrupted, PendingEndingSignal()}; }
 
 // What is left of a wait of timeoutMs that started at start; INFINITE for none.
 DWORD Remaining(int timeoutMs, ULONGLONG start) {
@@ -52,7 +52,7 @@ constexpr std::string_view kEraseScreen = "\x1b[2J";
 
 }  // namespace
 
-WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
+WindowsTerminal::WindowsTerminal() : endingSignals_(RestoreUserConsole) {
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
 
@@ -89,7 +89,7 @@ WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
 }
 
 WindowsTerminal::~WindowsTerminal() {
-  // The console is the user's again before the stops let a waiting handler go.
+  // The console is the user's again before the ending signals let a waiting handler go.
   RestoreUserConsole();
   gInputHandle = gOutputHandle = nullptr;
 }
@@ -103,18 +103,18 @@ IoResult WindowsTerminal::readByte(int timeoutMs, unsigned char& byte) {
 IoResult WindowsTerminal::readConsoleKey(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     if (pendingStart_ < pendingEnd_) {
       byte = static_cast<unsigned char>(pending_[pendingStart_++]);
       return {IoStatus::kOk};
     }
     pendingStart_ = pendingEnd_ = 0;
-    HANDLE waited[2] = {input_, StopEvent()};
+    HANDLE waited[2] = {input_, EndingSignalEvent()};
     const DWORD ready = WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited, FALSE,
                                                Remaining(timeoutMs, start));
     if (ready == WAIT_TIMEOUT) return {IoStatus::kTimeout};
     if (ready == WAIT_FAILED) return Failed(GetLastError());
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
 
     INPUT_RECORD record;
     DWORD got = 0;
@@ -141,9 +141,9 @@ IoResult WindowsTerminal::readPipe(int timeoutMs, unsigned char& byte) {
       byte = static_cast<unsigned char>(piped_[pipedStart_++]);
       return {IoStatus::kOk};
     }
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     // A pipe cannot be waited on: it is looked at until it holds something, so that a wait
-    // can end in time and a stop is seen. Files and NUL are always ready.
+    // can end in time and an ending signal is seen. Files and NUL are always ready.
     DWORD available = 0;
     if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
       if (available == 0) {
@@ -172,7 +172,7 @@ IoResult WindowsTerminal::write(std::string_view bytes) {
   if (screenIsConsole_) return writeConsole(bytes);
   // A pipe or a file gets the bytes as they are; WriteFile has no text mode to double CR.
   while (!bytes.empty()) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     DWORD done = 0;
     const DWORD size = bytes.size() > 65536 ? 65536 : static_cast<DWORD>(bytes.size());
     if (!WriteFile(output_, bytes.data(), size, &done, nullptr)) return Failed(GetLastError());
@@ -182,7 +182,7 @@ IoResult WindowsTerminal::write(std::string_view bytes) {
 }
 
 IoResult WindowsTerminal::writeConsole(std::string_view bytes) {
-  if (PendingStopSignal() != 0) return Stopped();
+  if (PendingEndingSignal() != 0) return Ended();
   return escapes_ ? writeText(bytes) : writePlainConsole(bytes);
 }
 
@@ -219,7 +219,7 @@ IoResult WindowsTerminal::writeText(std::string_view bytes) {
 
 IoResult WindowsTerminal::writeWide(const wchar_t* text, std::size_t length) {
   while (length > 0) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     DWORD done = 0;
     if (!WriteConsoleW(output_, text, static_cast<DWORD>(length), &done, nullptr)) {
       return Failed(GetLastError());

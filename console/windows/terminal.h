@@ -9,7 +9,7 @@
 
 #include "console/console_device.h"
 #include "console/windows/console_input.h"
-#include "console/windows/console_stops.h"
+#include "console/windows/ending_signals.h"
 
 class WindowsTerminal final : public ConsoleDevice {
  public:
@@ -34,8 +34,9 @@ class WindowsTerminal final : public ConsoleDevice {
   IoResult clearWithoutEscapes();
   IoResult writePlainConsole(std::string_view bytes);
 
-  // Made first and gone last: stops are caught for as long as the console is the program's.
-  ConsoleStops stops_;
+  // Made first and gone last: ending signals are caught for as long as the console is the
+  // program's.
+  EndingSignals endingSignals_;
   void* input_ = nullptr;
   void* output_ = nullptr;
   bool keyboardIsConsole_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/exit_code.h"
+#include "console/failure_report.h"
 #include "console/plain_text.h"
 #include "tests/support/test_support.h"
 
@@ -431,7 +432,7 @@ TEST(ConsoleScreen, ClearsOnlyASmartScreenAndFailsOnWriteErrors) {
               onPlain.flush();
             }),
             kExitOutputFailed);
-  // The loss may show only when the screen is handed on before a read.
+  // The loss may show only when the screen is flushed before a read.
   FakeConsoleDevice lost;
   lost.type("Bob\n");
   Console onLost(lost);
@@ -564,7 +565,7 @@ TEST(ConsoleReadLine, AfterAStopThePromptAndTheLineAreDrawnAgain) {
 }
 
 // The prompt drawn again with a line is the row after the last screen clear: neither the
-// clear's sequences nor what stood before them come back, wherever the screen was handed on.
+// clear's sequences nor what stood before them come back, wherever the screen was flushed.
 TEST(ConsoleReadLine, ALineDrawnAgainAfterAClearStartsFromThePromptAlone) {
   const std::string prompt = "Name : ";  // 7 columns: "Bob" after it reaches a 10-column margin
   struct Case {
@@ -572,26 +573,26 @@ TEST(ConsoleReadLine, ALineDrawnAgainAfterAClearStartsFromThePromptAlone) {
     void (*write)(Console& console, const std::string& question);
   };
   const Case cases[] = {
-      {"clear and prompt in one hand-on",
+      {"clear and prompt in one flush",
        [](Console& console, const std::string& question) {
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"a line, its end, a clear and the prompt in one hand-on",
+      {"a line, its end, a clear and the prompt in one flush",
        [](Console& console, const std::string& question) {
          console.screen().writeText("Welcome");
          console.screen().endLine();
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"a page without a line end replaced by a clear in the same hand-on",
+      {"a page without a line end replaced by a clear in the same flush",
        [](Console& console, const std::string& question) {
          console.clearScreen();
          console.screen().writeText("Press a key");
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"the clear handed on before the prompt",
+      {"the clear flushed before the prompt",
        [](Console& console, const std::string& question) {
          console.screen().writeText("Welcome");
          console.screen().endLine();

@@ -15,6 +15,7 @@
 
 #include "console/column_width.h"
 #include "console/console.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/plain_text.h"
 #include "tests/support/test_support.h"

@@ -13,8 +13,8 @@
 
 #include "console/column_width.h"
 #include "console/console.h"
-#include "console/exit_code.h"
 #include "console/plain_text.h"
+#include "console/way_out.h"
 #include "driver/run.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -75,9 +75,9 @@ IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
 std::string_view FakePrinter::print(const SheetWriter& sheet) {
   RecordingSink paper;
   if (failAfterLines_ >= 0) paper.failAfter(failAfterLines_);
-  TextChannel channel(paper);  // one write a line, as the printers hand them on
+  TextChannel channel(paper);  // one write a line, as the printers flush them
   sheet.writeSheet(channel);
-  (void)channel.handOn();
+  (void)channel.flush();
   sheets_.push_back(paper.bytes());
   return line_;
 }

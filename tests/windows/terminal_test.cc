@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/exit_code.h"
+#include "console/console_failure.h"
 #include "console/windows/windows_api.h"
 
 namespace {
