@@ -11,6 +11,7 @@
 
 #include "console/bounded_text.h"
 #include "console/console_device.h"
+#include "console/exit_code.h"
 #include "console/key_reader.h"
 #include "console/plain_text.h"
 #include "console/text_channel.h"
@@ -97,6 +98,7 @@ class Console {
     ScreenRow row_{{}, 0, true};
   };
 
+  [[noreturn]] static void fail(const IoResult& result, ExitCode failedExitCode);
   void typeLine(TypedLine& line);
   bool editLine(TypedLine& line, int key);
   // Takes the line back to its first `keep` bytes, on the screen too.

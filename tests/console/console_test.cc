@@ -492,7 +492,7 @@ TEST(ConsoleReadLine, BackspaceTakesBackAWholeCluster) {
 
 // The screen shows what the line holds after every edit, at 40 and 80 columns, on a terminal
 // that joins emoji sequences and, where the line stays short of the margin, on one that draws
-// them apart.
+// them apart; and the same on a console screen that takes no escape sequences.
 TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
   const std::string prompt = "How will you name your character : ";  // 35 columns
   struct Case {
@@ -539,6 +539,11 @@ TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
         ASSERT_GE(screen.rows().size(), 2u);
         EXPECT_EQ(screen.rows()[0], "Welcome");
         EXPECT_EQ(screen.joined(1), prompt + row.holds);
+        // A console without escape sequences shows the same, each sequence done by a call.
+        PlainConsoleScreen plain(width, joins);
+        plain.draw(output);
+        EXPECT_EQ(plain.screen().rows(), screen.rows()) << "on a plain console";
+        EXPECT_EQ(plain.screen().cursorRow(), screen.cursorRow()) << "on a plain console";
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "console/console_device.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/screen_sequences.h"
 #include "console/text_channel.h"
 
 // Keyboard bytes in, screen bytes out. By default it behaves like the program's terminal mode
@@ -83,9 +84,21 @@ class TerminalScreen {
   std::string joined(std::size_t first) const;
   std::size_t cursorRow() const { return row_; }
 
+  // What each sequence does, for a screen that is told by calls instead (PlainConsoleScreen).
+  void cursorUp(std::size_t rows);
+  void eraseBelow() { eraseFrom(true); }
+  void eraseRowEnd() { eraseFrom(false); }
+  void cursorHome();
+  void eraseScreen() { cells_.clear(); }
+
  private:
   void put(char32_t character, std::string_view bytes);
-  void eraseFrom(std::size_t row, std::size_t column, bool below);
+  // From the cursor to the row's end, and with below every row under it too.
+  void eraseFrom(bool below);
+  // Any move of the cursor ends its wait at the row's end.
+  void endWait() {
+    if (column_ == width_) column_ = width_ - 1;
+  }
 
   std::size_t width_;
   bool joinsEmoji_;
@@ -94,6 +107,27 @@ class TerminalScreen {
   std::size_t column_ = 0;  // width_ while it waits at the row's end
   char32_t last_ = 0;
   bool pairOpen_ = false;  // a regional indicator waits for its second
+};
+
+// A console screen without escape sequences, as the Windows console before virtual-terminal
+// processing: the screen's bytes go through the program's ScreenSequenceReader, and each
+// sequence it finds is done on a TerminalScreen by a call. An escape byte that reaches the
+// text fails the test.
+class PlainConsoleScreen final : public PlainScreen {
+ public:
+  PlainConsoleScreen(std::size_t width, bool joinsEmoji) : screen_(width, joinsEmoji) {}
+  void draw(std::string_view bytes);
+  const TerminalScreen& screen() const { return screen_; }
+
+  IoResult text(std::string_view bytes) override;
+  IoResult cursorHome() override;
+  IoResult eraseScreen() override;
+  IoResult eraseBelow() override;
+  IoResult cursorUp(std::size_t rows) override;
+
+ private:
+  TerminalScreen screen_;
+  ScreenSequenceReader reader_;
 };
 
 // Plays back the given draws; a draw outside 0..n-1 or past the end fails the test.
