@@ -1,7 +1,7 @@
 #pragma once
 // Writes a run of lines into a channel: the way the sheets write, some seventy short pieces a
 // roll. It writes exactly what the channel's own writes would, and flushes where they would
-// (at every line end of a channel that hands each line on, and when the buffer is full), but
+// (at every line end of a channel that flushes each line, and when the buffer is full), but
 // it writes straight into the channel's buffer through a place of its own. The channel's
 // writes keep their place in the channel, where every byte stored might be the place itself,
 // so each write stores it and the next reloads it; a writer that lives on the stack and never

@@ -28,7 +28,7 @@ class ByteSink {
 class TextChannel {
  public:
   enum class Flush {
-    kEachLine,   // every line end hands the line on: a printed line is one write
+    kEachLine,   // every line end flushes the line: a printed line is one write
     kWhenAsked,  // only flush() and a full buffer do: a screen is one write
   };
 

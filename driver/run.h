@@ -21,7 +21,7 @@ void RunDicewright(Console& console, Printer& printer, Random& random);
 // on the screen, to be flushed by the next read or flush(). Throws as the console does.
 void RollCharacter(CharacterRecord& record, Console& console, Random& random);
 
-// A whole run on the device, to its exit status: runs the program, hands the last screen on,
+// A whole run on the device, to its exit status: runs the program, flushes the last screen,
 // and catches what ended it. 0 when the user ended the run; after a console failure, its
 // one-line report through the way out and the way out's status; after any other exception,
 // "dicewright: internal error" and 1. The printer is open and the generator seeded.

@@ -112,7 +112,7 @@ struct GuardedChannel {
 
 }  // namespace
 
-TEST(LineWriter, WritesAndHandsOnWhatTheChannelsOwnWritesWould) {
+TEST(LineWriter, WritesAndFlushesWhatTheChannelsOwnWritesWould) {
   using P = Piece;
   const std::vector<Piece> lines[] = {
       {{P::kText, "Weight :  "}, {P::kNumber, "", 150, 3}, {P::kCharacter, "#"}, {P::kLineEnd}},
@@ -213,7 +213,7 @@ TEST(LineWriter, ARefusedLineEndsThePrinting) {
   EXPECT_EQ(sink.bytes(), "Name : 7\r\n");
 }
 
-TEST(LineWriter, BytesASinkThrewAwayAreNotHandedOnAgain) {
+TEST(LineWriter, BytesASinkThrewAwayAreNotFlushedAgain) {
   // A screen that fails throws from its flush; what it was given is gone, as it is when the
   // channel writes. The writer going with the exception takes none of it back.
   CountingSink sink;

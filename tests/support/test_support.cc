@@ -301,6 +301,15 @@ std::string Repeat(std::string_view text, int count) {
   return all;
 }
 
+std::string ReadLineFrom(std::string_view typed, bool interactive) {
+  FakeConsoleDevice device(interactive);
+  device.type(typed);
+  Console console(device);
+  BoundedText<20> line;
+  console.readLine(line);
+  return std::string(line.view());
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream bytes;

@@ -15,6 +15,18 @@
 #include "console/screen_sequences.h"
 #include "console/text_channel.h"
 
+// Texts that the cluster and column rules of line editing must get right.
+inline const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
+    "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+inline const std::string kFlagDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
+inline const std::string kFlagFr = "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+inline const std::string kThumbsUpMedium = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
+inline const std::string kHeartEmoji = "\xe2\x9d\xa4\xef\xb8\x8f";  // with the emoji selector
+inline const std::string kWide = "\xe7\x95\x8c";                    // 界, two columns
+inline const std::string kAcute = "\xcc\x81";
+inline const std::string kHangulJamo =
+    "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
+
 // Keyboard bytes in, screen bytes out. By default it behaves like the program's terminal mode
 // (echo done by the program, Ctrl-D ends input, escape sequences understood); when the queued
 // input runs out, reads report end of input.
@@ -212,6 +224,10 @@ std::vector<std::string> SplitLines(std::string_view screen);
 std::string JoinLines(const std::vector<std::string>& lines);
 // text, count times over.
 std::string Repeat(std::string_view text, int count);
+
+// What a console keeps of the first line typed, read as a name (20 characters), at a terminal
+// in the program's mode or from a pipe.
+std::string ReadLineFrom(std::string_view typed, bool interactive = true);
 
 #if !defined(_WIN32)
 // A stand-in for a command: an executable shell script in a folder of its own, which goes

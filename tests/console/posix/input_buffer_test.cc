@@ -195,7 +195,7 @@ TEST(InputBuffer, KeysOnATerminalWaitOnlyWhereTheBufferIsEmpty) {
   }
 }
 
-TEST(InputBuffer, TheScreenIsHandedOnBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
+TEST(InputBuffer, TheScreenIsFlushedBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
   ChunkedPipe device({{"Bob\nm\n"}, {"7\n"}}, false);
   {
     Console console(device);
