@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "bench/counting_allocator.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/random.h"
 #include "console/text_channel.h"
 #include "driver/run.h"
+#include "measure/counting_allocator.h"
 #include "sheet/printed_sheet.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include <cstdio>
 
-#include "bench/counting_allocator.h"
 #include "console/exit_code.h"
 #include "console/posix/printer.h"
 #include "console/way_out.h"
 #include "driver/run.h"
+#include "measure/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {

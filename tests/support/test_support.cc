@@ -19,14 +19,15 @@
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "console/posix/character_type.h"
-
-namespace {
-// The program takes a UTF-8 character type at start-up, and line editing counts columns by
-// it; every test binary does the same before its first test. (Windows and the browser count
-// without a locale.)
-const bool kUtf8CharacterType = (UseUtf8CharacterType(), true);
-}  // namespace
 #endif
+
+void StartTestProgram() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  // The program takes a UTF-8 character type at start-up, and line editing counts columns by
+  // it. (Windows and the browser count without a locale.)
+  UseUtf8CharacterType();
+#endif
+}
 
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {

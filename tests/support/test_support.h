@@ -15,6 +15,10 @@
 #include "console/screen_sequences.h"
 #include "console/text_channel.h"
 
+// What every test program does before its first test, as the program does at start-up: called
+// by the tests' main (test_main.cc) and the fuzzers' initialisation.
+void StartTestProgram();
+
 // Texts that the cluster and column rules of line editing must get right.
 inline const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
     "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
