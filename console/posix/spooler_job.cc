@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "console/plain_text.h"
+#include "console/posix/command_path.h"
 #include "console/posix/descriptors.h"
 #include "console/posix/stop_signals.h"
 
@@ -26,32 +27,6 @@ constexpr int kPollMs = 20;
 // The most one look of the wait counts towards the time limit. A look takes about kPollMs;
 // one that took much longer was spent stopped (Ctrl-Z), which is not the spooler's time.
 constexpr int kLongestLookMs = 5 * kPollMs;
-
-// Runs command as execvp would, except that with PATH unset or empty the system's default
-// path is searched, not the current folder. Returns only when nothing could be run.
-void ExecOnPath(const char* command, char* const arguments[]) {
-  const char* path = std::getenv("PATH");
-  if (std::strchr(command, '/') != nullptr || (path != nullptr && *path != '\0')) {
-    execvp(command, arguments);
-    return;
-  }
-  char defaults[512];
-  const std::size_t needed = confstr(_CS_PATH, defaults, sizeof defaults);
-  if (needed == 0 || needed > sizeof defaults) std::strcpy(defaults, "/bin:/usr/bin");
-  int error = ENOENT;
-  for (char* folder = defaults; folder != nullptr;) {
-    char* next = std::strchr(folder, ':');
-    if (next != nullptr) *next++ = '\0';
-    char full[1024];
-    const int length = std::snprintf(full, sizeof full, "%s/%s", folder, command);
-    if (*folder != '\0' && length > 0 && static_cast<std::size_t>(length) < sizeof full) {
-      execv(full, arguments);
-      if (errno == EACCES) error = EACCES;
-    }
-    folder = next;
-  }
-  errno = error;
-}
 
 // In the forked child: becomes the spooler's command, the job on its standard input and its
 // standard output and error into the pipes the parent reads.

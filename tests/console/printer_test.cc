@@ -381,14 +381,16 @@ TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
                        "such file or directory."));
 }
 
-TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
-  // A command of this name stands in the current folder only; the system's default path
-  // has none, so nothing may run.
+TEST(PrinterSpooler, TheCurrentFolderIsNeverSearched) {
+  // A command of this name stands in the current folder only; the system's default path has
+  // none, so nothing may run, whatever PATH says of the current folder: an empty element, at
+  // its start, end or middle, names it, and so does a relative one.
   char pattern[] = "/tmp/dicewright-cwd-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string folder = pattern;
   const std::string script = folder + "/dicewright-test-spooler";
-  std::ofstream(script) << "#!/bin/sh\n: > '" << folder << "/ran'\ncat > /dev/null\n";
+  const std::string ran = folder + "/ran";
+  std::ofstream(script) << "#!/bin/sh\n: > '" << ran << "'\ncat > /dev/null\n";
   chmod(script.c_str(), 0755);
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
@@ -396,24 +398,43 @@ TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
   const std::string savedPath = pathNow != nullptr ? pathNow : "/usr/bin:/bin";
   ASSERT_EQ(chdir(folder.c_str()), 0);
 
-  for (const bool unset : {false, true}) {
-    SCOPED_TRACE(unset ? "PATH unset" : "PATH empty");
-    if (unset) {
+  const std::string cannotRun = ScreenLine(
+      "Printing failed: print spooler: cannot run dicewright-test-spooler: No such file or "
+      "directory.");
+  struct Case {
+    const char* note;
+    const char* path;  // nullptr: unset
+    std::string said;
+  };
+  // The folder itself, named absolutely, counts; the stand-in needs cat from the rest.
+  const std::string beforeIt = ":" + folder + ":" + savedPath;
+  const Case cases[] = {
+      {"PATH unset", nullptr, cannotRun},
+      {"PATH empty", "", cannotRun},
+      {"empty at the end", "/nonexistent/dicewright:", cannotRun},
+      {"empty at the start", ":/nonexistent/dicewright", cannotRun},
+      {"empty in the middle", "/nonexistent/dicewright::/nonexistent/dicewright2", cannotRun},
+      {"relative", "/nonexistent/dicewright:.", cannotRun},
+      {"relative with a slash", "./", cannotRun},
+      {"an absolute folder after an empty one", beforeIt.c_str(), "Sent to the print spooler."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    if (row.path == nullptr) {
       unsetenv("PATH");
     } else {
-      setenv("PATH", "", 1);
+      setenv("PATH", row.path, 1);
     }
     PrinterChannel printer(kMissingDevice, "dicewright-test-spooler");
-    EXPECT_EQ(PrintLines(printer, {"x"}),
-              ScreenLine("Printing failed: print spooler: cannot run dicewright-test-spooler: No "
-                         "such file or directory."));
-    struct stat ran {};
-    EXPECT_NE(stat((folder + "/ran").c_str(), &ran), 0) << "the current folder's command ran";
+    EXPECT_EQ(PrintLines(printer, {"x"}), row.said);
+    struct stat status {};
+    EXPECT_EQ(stat(ran.c_str(), &status) == 0, row.said != cannotRun)
+        << "whether the current folder's command ran";
+    std::remove(ran.c_str());
   }
 
   setenv("PATH", savedPath.c_str(), 1);
   ASSERT_EQ(chdir(saved), 0);
-  std::remove((folder + "/ran").c_str());
   std::remove(script.c_str());
   rmdir(folder.c_str());
 }
