@@ -654,10 +654,17 @@ TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
   sigaction(SIGCHLD, &saved, nullptr);
 }
 
-TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
+TEST(PrinterSpooler, AnOpenShortOfDescriptorsIsNoPrinterNotReady) {
   // Every descriptor up to a low limit is taken: the device cannot be opened, for a reason
-  // that says nothing about whether the machine has one.
+  // that says nothing of the printer. Where nothing stands at the device's path, the machine
+  // has none, and the spooler is tried; where a device stands there, the print fails with
+  // the reason, and the next one tries the device again.
   StandInCommand lp("lp", kRecordingSpooler);  // made first: it needs descriptors
+  char pattern[] = "/tmp/dicewright-lp0-XXXXXX";
+  const int file = mkstemp(pattern);
+  ASSERT_GE(file, 0);
+  close(file);
+  const std::string device = pattern;
   // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
   // object: one print beforehand does that while descriptors are still free.
   PrinterChannel warmUp("/dev/null");
@@ -670,15 +677,23 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
   std::vector<int> taken;
   for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
 
-  PrinterChannel printer(kMissingDevice, "lp");
-  EXPECT_FALSE(printer.usesSpooler());
-  const std::string line = PrintLines(printer, {"x"});
+  PrinterChannel missing(kMissingDevice, "lp");
+  const bool missingUsesSpooler = missing.usesSpooler();
+  const std::string missingSaid = PrintLines(missing, {"x"});
+  PrinterChannel present(device.c_str(), "lp");
+  const std::string presentSaid = PrintLines(present, {"x"});
 
   for (const int fd : taken) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(line, ScreenLine(std::string("Printing failed: printer ") + kMissingDevice +
-                             " not ready (Too many open files)."));
-  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
-  EXPECT_TRUE(printer.usesSpooler());
+  EXPECT_TRUE(missingUsesSpooler);
+  EXPECT_EQ(missingSaid, "Printing failed: print spooler: Too many open files.");
+  EXPECT_EQ(PrintLines(missing, {"again"}), "Sent to the print spooler.");
   EXPECT_EQ(ReadFile(lp.path("job1")), "again\r\n");
+  EXPECT_EQ(presentSaid, ScreenLine("Printing failed: printer " + device +
+                                    " could not be opened (Too many "
+                                    "open files)."));
+  EXPECT_FALSE(present.usesSpooler());
+  EXPECT_EQ(PrintLines(present, {"again"}), "");
+  EXPECT_EQ(ReadFile(device), "again\r\n");
+  std::remove(device.c_str());
 }
