@@ -12,6 +12,10 @@
 #include "console/posix/input_buffer.h"
 #include "console/posix/stop_signals.h"
 
+// The time the process has spent suspended by Ctrl-Z so far, in nanoseconds of the monotonic
+// clock, as the terminal's handler measured it around each stop.
+long long SuspendedNanoseconds();
+
 class PosixTerminal final : public ConsoleDevice {
  public:
   PosixTerminal();

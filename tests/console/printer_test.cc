@@ -588,6 +588,37 @@ TEST(PrinterSpooler, TimeSpentStoppedDoesNotCountTowardsTheLimit) {
   EXPECT_EQ(ReadFile(lp.path("job")), "Name :\r\n");
 }
 
+extern "C" void IgnoreResume(int) {}
+
+TEST(PrinterSpooler, AFloodOfSignalsDoesNotStretchTheLimit) {
+  // Every SIGCONT cuts a look of the wait short, as the terminal's resume handler does in
+  // the program; SIGWINCH comes too. None of it stops the program, so the limit still holds.
+  StandInCommand lp("lp", "echo $$ > \"$here/pid\"; exec sleep 1000");
+  struct sigaction resume {};
+  resume.sa_handler = IgnoreResume;  // no SA_RESTART: the wait returns at each signal
+  sigemptyset(&resume.sa_mask);
+  struct sigaction savedResume {};
+  sigaction(SIGCONT, &resume, &savedResume);
+  const pthread_t waiting = pthread_self();
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const auto until = SteadyClock::now() + std::chrono::seconds(8);
+    for (int i = 0; flooding && SteadyClock::now() < until; ++i) {
+      pthread_kill(waiting, i % 2 == 0 ? SIGCONT : SIGWINCH);
+    }
+  });
+  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  const auto start = SteadyClock::now();
+  const std::string said = PrintLines(printer, {"Name :"});
+  const double seconds = SecondsSince(start);
+  flooding = false;
+  flood.join();
+  sigaction(SIGCONT, &savedResume, nullptr);
+  EXPECT_EQ(said, "Printing failed: print spooler: lp did not finish within 1 s.");
+  EXPECT_LT(seconds, 3.0) << "the limit was stretched";
+  EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
+}
+
 TEST_F(PrinterOnDevice, AFileAtItsSizeLimitFailsThePrintInsteadOfEndingTheRun) {
   // The limit of `ulimit -f`: the write past it raises SIGXFSZ, which must fail this print
   // (EFBIG) as a full printer does, not end the run.
