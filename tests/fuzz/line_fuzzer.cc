@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the key reader and line input alone, and checks every line read:
 // the kept text is well-formed UTF-8 without control characters and at most 20 characters,
-// and on a terminal the echo drew exactly what was typed, Backspace and Ctrl-U included (on a
+// and on a terminal the echo drew exactly what was kept, Backspace and Ctrl-U included (on a
 // screen of a width not known, which draws every character apart).
 // Byte 0 picks terminal or piped keyboard; byte 1 picks, bit by bit, a line or a single key
 // for each read; every later byte equal to byte 2 is a pause (longer than any key's bytes
