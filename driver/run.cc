@@ -5,6 +5,7 @@
 #include "character/entry_dialogue.h"
 #include "character/welcome_pages.h"
 #include "rules/abilities.h"
+#include "rules/class_extras.h"
 #include "rules/combat_values.h"
 #include "rules/height_weight.h"
 #include "sheet/printed_sheet.h"
@@ -74,7 +75,8 @@ void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
   RollAbilities(record, random);
   RollHeightAndWeight(record, random);
   RollCombatValues(record, random);
-  ShowCharacterSheet(record, console, random);
+  RollClassExtras(record, random);
+  ShowCharacterSheet(record, console);
 }
 
 int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {

@@ -4,6 +4,7 @@
 // returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
 // of known length.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,69 @@ constexpr std::string_view Indented(const SkillLabel& label, int indent) {
 inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
     std::span(kThiefSkillLabels).subspan(1);
 
+// ---- Saving throws ----
+
+// The saving throws stand to the right of six lines of the common block: the heading on the
+// first, under "THAC0 :", then one item a line, each label padded to one width and its value
+// in two columns after it.
+inline constexpr std::string_view kSavingThrowsHeading = "Saving Throws :";
+inline constexpr std::size_t kSavingThrowLabelWidth = 36;
+inline constexpr int kSavingThrowColumns = 2;
+
+struct SavingThrowLabel {
+  std::string_view text;
+  std::int8_t SavingThrows::*value;
+};
+
+inline constexpr SavingThrowLabel kSavingThrowLabels[] = {
+    {"Paralyzation, Poison, Death Magic :", &SavingThrows::paralyzationPoisonDeathMagic},
+    {"Petrification, Polymorph :", &SavingThrows::petrificationPolymorph},
+    {"Rod, Staff, Wand :", &SavingThrows::rodStaffWand},
+    {"Breath Weapon :", &SavingThrows::breathWeapon},
+    {"Spell :", &SavingThrows::spell},
+};
+constexpr bool AreUsableSavingThrowLabels() {
+  for (const SavingThrowLabel& label : kSavingThrowLabels) {
+    if (label.text.size() > kSavingThrowLabelWidth) return false;
+  }
+  return true;
+}
+static_assert(AreUsableSavingThrowLabels());
+
+// Blanks enough for any padding of a sheet line.
+inline constexpr std::string_view kBlanks = "                                        ";
+static_assert(kBlanks.size() >= kSavingThrowLabelWidth);
+
+// The columns that value takes in width columns, as LineWriter::number writes it.
+constexpr std::size_t FieldColumns(long value, int width) {
+  std::size_t digits = value < 0 ? 2 : 1;
+  for (long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++digits;
+  return std::max(digits, static_cast<std::size_t>(width));
+}
+
+// Blanks from column `at` (the columns the line has so far) to column `to`; none past it.
+[[gnu::always_inline]] inline void PadTo(std::size_t at, std::size_t to, LineWriter& out) {
+  if (at < to) out.text(kBlanks.substr(0, to - at));
+}
+
+// From column `at` of a line: blanks to column `to`, then the heading, staying on the line.
+[[gnu::always_inline]] inline void WriteSavingThrowsHeading(std::size_t at, std::size_t to,
+                                                            LineWriter& out) {
+  PadTo(at, to, out);
+  out.text(kSavingThrowsHeading);
+}
+
+// From column `at` of a line: blanks to column `to`, then item `item` (0 to 4) of saves,
+// staying on the line.
+[[gnu::always_inline]] inline void WriteSavingThrow(std::size_t at, std::size_t to, int item,
+                                                    const SavingThrows& saves, LineWriter& out) {
+  const SavingThrowLabel& label = kSavingThrowLabels[item];
+  PadTo(at, to, out);
+  out.text(label.text)
+      .text(kBlanks.substr(0, kSavingThrowLabelWidth - label.text.size()))
+      .number(saves.*label.value, kSavingThrowColumns);
+}
+
 // ---- Lines ----
 
 // The lines of a constant list joined at compile time, each followed by the line end, for
@@ -105,6 +169,22 @@ inline constexpr auto kJoinedLines = JoinLines<Lines>();
                                                   LineWriter& out, char mark = '\0') {
   out.text(label).number(value, width);
   if (mark != '\0') out.character(mark);
+  return out.endLine();
+}
+
+// label, value in width columns and the mark if any, then from column `to` item `item` of
+// saves, then the line end.
+[[gnu::always_inline]] inline bool WriteValueAndSavingThrow(std::string_view label, long value,
+                                                            int width, char mark, std::size_t to,
+                                                            int item, const SavingThrows& saves,
+                                                            LineWriter& out) {
+  out.text(label).number(value, width);
+  std::size_t at = label.size() + FieldColumns(value, width);
+  if (mark != '\0') {
+    out.character(mark);
+    ++at;
+  }
+  WriteSavingThrow(at, to, item, saves, out);
   return out.endLine();
 }
 
