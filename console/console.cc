@@ -29,20 +29,6 @@ std::optional<std::int16_t> ParseNumber(std::string_view word) {
   return static_cast<std::int16_t>(value);
 }
 
-// The length in bytes of the first characters of text that take at most maxColumns columns
-// together, so that a line of wide characters is held to as many columns as characters.
-std::size_t FirstColumnsLength(std::string_view text, std::size_t maxColumns) {
-  std::size_t columns = 0;
-  for (std::string_view rest = text; !rest.empty();) {
-    char32_t character = 0;
-    const std::size_t used = DecodeUtf8(rest, character);
-    columns += static_cast<std::size_t>(ColumnWidth(character));
-    if (columns > maxColumns) return static_cast<std::size_t>(rest.data() - text.data());
-    rest.remove_prefix(used);
-  }
-  return text.size();
-}
-
 }  // namespace
 
 void Console::fail(const IoResult& result, ExitCode failedExitCode) {
@@ -137,20 +123,15 @@ void Console::echo(std::string_view bytes) {
 
 std::size_t Console::readLine(char* buffer, std::size_t maxCharacters) {
   TypedLine line;
-  typeLine(line);
-  const std::size_t kept = FirstColumnsLength(
-      std::string_view(line.bytes,
-                       FirstCharactersLength(std::string_view(line.bytes, line.length),
-                                             maxCharacters, maxCharacters * kMaxCharacterBytes)),
-      maxCharacters);
-  for (std::size_t i = 0; i < kept; ++i) buffer[i] = line.bytes[i];
-  return kept;
+  typeLine(line, maxCharacters);
+  for (std::size_t i = 0; i < line.length; ++i) buffer[i] = line.bytes[i];
+  return line.length;
 }
 
 std::optional<std::int16_t> Console::readNumber() {
   for (;;) {
     TypedLine line;
-    typeLine(line);
+    typeLine(line, kLineCapacity);
     std::string_view text(line.bytes, line.length);
     std::size_t start = 0;
     while (start < text.size() && IsBlank(text[start])) ++start;

@@ -24,6 +24,9 @@ struct Layout {
   std::size_t cursorRow = 0;   // rows below the first
   bool columnsKnown = true;    // false when an emoji sequence might be drawn either way
   bool reachesMargin = false;  // some of it stands in the row's last column, or wrapped
+  // false when a character is wider than a whole row, which terminals draw each in their own
+  // way (or not at all): the rows it takes are not known.
+  bool rowsKnown = true;
 };
 
 // Lays text out after `x` columns of the first row, as a terminal does: a character that does
@@ -39,6 +42,7 @@ void LayOut(std::string_view text, std::size_t width, std::size_t& x, Layout& la
       x += columns;
       continue;
     }
+    if (columns > width) layout.rowsKnown = false;
     if (x % width != 0 && x % width + columns > width) x += width - x % width;
     x += columns;
     if (x >= width) layout.reachesMargin = true;
@@ -82,6 +86,7 @@ void Console::takeBack(TypedLine& line, std::size_t keep) {
   const std::string_view all(line.bytes, line.length);
   const std::string_view gone = all.substr(keep);
   line.characters -= CountCharacters(gone);
+  line.columns -= ColumnsApart(gone);
   line.length = keep;
   if (!device_.isInteractive()) return;
   const std::size_t width = static_cast<std::size_t>(device_.columns() > 0 ? device_.columns() : 0);
@@ -90,14 +95,14 @@ void Console::takeBack(TypedLine& line, std::size_t keep) {
   LayOut(std::string_view(line.prompt, line.promptLength), width, x, before);
   LayOut(all, width, x, before);
   if (device_.isSmart() && line.promptKnown && (!before.columnsKnown || before.reachesMargin)) {
-    drawAgain(line, before.cursorRow);
+    drawAgain(line, before.rowsKnown ? before.cursorRow : kRowsNotKnown);
   } else {
     eraseColumns(ColumnsApart(gone));
   }
 }
 
 void Console::drawAgain(const TypedLine& line, std::size_t rowsUp) {
-  if (!device_.isSmart()) {
+  if (!device_.isSmart() || rowsUp == kRowsNotKnown) {
     echo(kNewRow);
   } else {
     echo(kRowStart);
@@ -138,9 +143,11 @@ bool Console::editLine(TypedLine& line, int key) {
   return false;
 }
 
-void Console::typeLine(TypedLine& line) {
+void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
   line.length = 0;
   line.characters = 0;
+  line.columns = 0;
+  line.maxCharacters = maxCharacters < kLineCapacity ? maxCharacters : kLineCapacity;
   line.unseen = 0;
   // The prompt: the row as the screen will show it once what is gathered is flushed.
   ScreenRow row = sink_.row();
@@ -172,16 +179,25 @@ void Console::typeLine(TypedLine& line) {
     // A mark of no column first on the line would join the prompt's last character on the
     // screen, where taking it back could not undo it.
     if (line.length == 0 && ColumnWidth(static_cast<char32_t>(key)) == 0) continue;
-    if (line.characters == kLineCapacity) {
-      ++line.unseen;
-      continue;
-    }
-    const std::size_t used = EncodeUtf8(static_cast<char32_t>(key), line.bytes + line.length);
-    echo(std::string_view(line.bytes + line.length, used));
-    line.length += used;
-    ++line.characters;
+    takeCharacter(line, static_cast<char32_t>(key));
   }
   // The cursor goes to the next line whether or not the typing was echoed, so that the
   // screen keeps its layout when the keyboard is a pipe.
   screen_.endLine();
+}
+
+// The line shows what it keeps: once a character does not fit, in characters or in columns,
+// neither it nor anything typed after it is taken.
+void Console::takeCharacter(TypedLine& line, char32_t character) {
+  const auto columns = static_cast<std::size_t>(ColumnWidth(character));
+  if (line.unseen > 0 || line.characters == line.maxCharacters ||
+      line.columns + columns > line.maxCharacters) {
+    ++line.unseen;
+    return;
+  }
+  const std::size_t used = EncodeUtf8(character, line.bytes + line.length);
+  echo(std::string_view(line.bytes + line.length, used));
+  line.length += used;
+  ++line.characters;
+  line.columns += columns;
 }

@@ -8,6 +8,14 @@
 
 #include "tests/support/test_support.h"
 
+using sample_text::kAcute;
+using sample_text::kFamily;
+using sample_text::kFlagDe;
+using sample_text::kFlagFr;
+using sample_text::kHangulJamo;
+using sample_text::kHeartEmoji;
+using sample_text::kThumbsUpMedium;
+
 TEST(Grapheme, BackspaceTakesBackAWholeCluster) {
   struct Case {
     const char* note;

@@ -20,6 +20,7 @@
 void StartTestProgram();
 
 // Texts that the cluster and column rules of line editing must get right.
+namespace sample_text {
 inline const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
     "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
 inline const std::string kFlagDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
@@ -30,6 +31,7 @@ inline const std::string kWide = "\xe7\x95\x8c";                    // 界, two 
 inline const std::string kAcute = "\xcc\x81";
 inline const std::string kHangulJamo =
     "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
+}  // namespace sample_text
 
 // Keyboard bytes in, screen bytes out. By default it behaves like the program's terminal mode
 // (echo done by the program, Ctrl-D ends input, escape sequences understood); when the queued
