@@ -31,7 +31,7 @@ endfunction()
 step("making the page"
   ${NODE} ${FOLDER}/web/build_page.cjs ${FOLDER}/web/page.html ${FOLDER}/web/page.js
   $ENV{NODE_PATH}/@xterm/xterm ${PROGRAM} ${program_dir}/dicewright.wasm ${SOURCE_DIR}/LICENSE
-  ${VERSION} ${page})
+  ${SOURCE_DIR}/web/notices ${VERSION} ${page})
 step("the unit tests"
   ${NODE} --no-experimental-fetch ${FOLDER}/tests/${unit_tests_name}.cjs --gtest_brief=1)
 step("a test of the page"
