@@ -30,7 +30,8 @@ const {parts: systemParts} = JSON.parse(read(path.join(noticesDir, 'parts.json')
 const notices = '<p id="version">Dicewright ' + escapeHtml(version) +
   ', under the MIT licence:</p>\n' +
   `<pre data-part="dicewright">${escapeHtml(read(licensePath).trim())}</pre>\n` +
-  notice('xterm', 'The terminal is xterm.js, under the MIT licence', path.join(xtermDir, 'LICENSE')) +
+  notice('xterm', 'The terminal is xterm.js, under the MIT licence',
+    path.join(xtermDir, 'LICENSE')) +
   '<p>Compiled into the program by emscripten, each under its licence:</p>\n' +
   systemParts.map((part) => notice(part.id, part.name, path.join(noticesDir, part.licence)))
     .join('');
