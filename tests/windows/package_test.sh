@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows ZIP as a user gets it: built by cpack from this build into a temporary folder,
-# unpacked, and checked there. It must hold the program, the README as text, the licence
+# unpacked, and checked there. It must hold the program, a README for Windows users, the licence
 # (where the project has one) and the notices of the run-time libraries linked into the
 # program, in one folder of the package's name, every text file with Windows line ends; the
 # program must import only DLLs that come with Windows, and, run under wine, play a scripted
@@ -62,7 +62,18 @@ for text in "$work/unpacked/$name"/*.txt; do
   ((lines > 0 && crlf == lines)) || fail "$(basename "$text"): $crlf of $lines lines end in CR LF"
 done
 unix_text() { tr -d '\r' <"$work/unpacked/$name/$1"; }
-cmp -s <(unix_text README.txt) "$source_dir/README.md" || fail "README.txt is not the README"
+# The README is the Windows user's: this version, how to start the program, what it asks,
+# printing, exit codes and where to report a problem, and nothing of building it on Linux.
+readme=$(unix_text README.txt)
+[[ $readme == "$(sed "s/@PROJECT_VERSION@/$version/" "$source_dir/driver/windows_readme.txt")" ]] ||
+  fail "README.txt is not driver/windows_readme.txt for version $version"
+for part in "Version $version." 'Double-click dicewright.exe' 'Is this OK (Y/y/N/n)' 'LPT1' \
+  'default printer' '%ERRORLEVEL%' ' 130   Ctrl-C' 'Reporting a problem'; do
+  grep -qF -- "$part" <<<"$readme" || fail "README.txt does not say '$part'"
+done
+for linux in apt-get cmake sudo /dev/lp0 '```'; do
+  if grep -qiF -- "$linux" <<<"$readme"; then fail "README.txt speaks of '$linux'"; fi
+done
 if [[ -e $source_dir/LICENSE ]]; then
   cmp -s <(unix_text LICENSE.txt) "$source_dir/LICENSE" || fail "LICENSE.txt is not the licence"
 fi
