@@ -73,6 +73,7 @@ constexpr std::string_view kCharismaLabel = "Charisma :       ";
 // Where the saving throws' heading and items start.
 constexpr std::size_t kSavingThrowsHeadingColumn = 22;
 constexpr std::size_t kSavingThrowsColumn = 24;
+static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
 
 // Lines 7 to 12, which carry the saving throws on their right: the heading under "THAC0 :",
 // the items two columns further in.

@@ -56,6 +56,7 @@ constexpr std::string_view kCharismaLabel = "Charisma :       ";
 // Where the saving throws' heading and items start.
 constexpr std::size_t kSavingThrowsHeadingColumn = 26;
 constexpr std::size_t kSavingThrowsColumn = 28;
+static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
 
 // Lines 8 to 13, which carry the saving throws on their right: the heading under "THAC0 :",
 // the items two columns further in.

@@ -67,33 +67,75 @@ inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
 // The saving throws stand to the right of six lines of the common block: the heading on the
 // first, under "THAC0 :", then one item a line, each label padded to one width and its value
 // in two columns after it.
-inline constexpr std::string_view kSavingThrowsHeading = "Saving Throws :";
 inline constexpr std::size_t kSavingThrowLabelWidth = 36;
 inline constexpr int kSavingThrowColumns = 2;
+// The deepest column either sheet sets an item at.
+inline constexpr std::size_t kDeepestSavingThrowColumn = 28;
 
-struct SavingThrowLabel {
-  std::string_view text;
+// A text behind kDeepestSavingThrowColumn blanks and padded with blanks to Width, made at
+// compile time: the blanks a line needs before it and the text are then one copy, of one
+// length whatever the blanks (LineWriter::textInBlock), for which the storage runs on.
+template <std::size_t Width>
+struct BlankLedText {
+  static constexpr std::size_t kBlock = kDeepestSavingThrowColumn + Width;
+  std::array<char, kBlock + kDeepestSavingThrowColumn> bytes;
+
+  // The text behind the blanks from column at to column to (none when at is past to).
+  constexpr std::string_view from(std::size_t at, std::size_t to) const {
+    const std::size_t blanks = at < to ? to - at : 0;
+    return {bytes.data() + kDeepestSavingThrowColumn - blanks, blanks + Width};
+  }
+  [[gnu::always_inline]] void write(std::size_t at, std::size_t to, LineWriter& out) const {
+    out.textInBlock<kBlock>(from(at, to));
+  }
+};
+
+template <std::size_t Width>
+constexpr BlankLedText<Width> BlankLed(std::string_view text) {
+  BlankLedText<Width> led{};
+  for (char& c : led.bytes) c = ' ';
+  for (std::size_t i = 0; i < text.size() && i < Width; ++i) {
+    led.bytes[kDeepestSavingThrowColumn + i] = text[i];
+  }
+  return led;
+}
+
+inline constexpr std::string_view kSavingThrowsHeading = "Saving Throws :";
+inline constexpr auto kLedSavingThrowsHeading =
+    BlankLed<kSavingThrowsHeading.size()>(kSavingThrowsHeading);
+
+struct SavingThrowItem {
+  BlankLedText<kSavingThrowLabelWidth> label;
   std::int8_t SavingThrows::*value;
 };
 
-inline constexpr SavingThrowLabel kSavingThrowLabels[] = {
-    {"Paralyzation, Poison, Death Magic :", &SavingThrows::paralyzationPoisonDeathMagic},
-    {"Petrification, Polymorph :", &SavingThrows::petrificationPolymorph},
-    {"Rod, Staff, Wand :", &SavingThrows::rodStaffWand},
-    {"Breath Weapon :", &SavingThrows::breathWeapon},
-    {"Spell :", &SavingThrows::spell},
+constexpr SavingThrowItem Item(std::string_view label, std::int8_t SavingThrows::*value) {
+  // (a label longer than its width would be cut: the assertion below rules that out)
+  return {BlankLed<kSavingThrowLabelWidth>(label), value};
+}
+
+inline constexpr std::string_view kSavingThrowLabels[] = {
+    "Paralyzation, Poison, Death Magic :",
+    "Petrification, Polymorph :",
+    "Rod, Staff, Wand :",
+    "Breath Weapon :",
+    "Spell :",
 };
 constexpr bool AreUsableSavingThrowLabels() {
-  for (const SavingThrowLabel& label : kSavingThrowLabels) {
-    if (label.text.size() > kSavingThrowLabelWidth) return false;
+  for (std::string_view label : kSavingThrowLabels) {
+    if (label.size() > kSavingThrowLabelWidth) return false;
   }
   return true;
 }
 static_assert(AreUsableSavingThrowLabels());
 
-// Blanks enough for any padding of a sheet line.
-inline constexpr std::string_view kBlanks = "                                        ";
-static_assert(kBlanks.size() >= kSavingThrowLabelWidth);
+inline constexpr SavingThrowItem kSavingThrowItems[] = {
+    Item(kSavingThrowLabels[0], &SavingThrows::paralyzationPoisonDeathMagic),
+    Item(kSavingThrowLabels[1], &SavingThrows::petrificationPolymorph),
+    Item(kSavingThrowLabels[2], &SavingThrows::rodStaffWand),
+    Item(kSavingThrowLabels[3], &SavingThrows::breathWeapon),
+    Item(kSavingThrowLabels[4], &SavingThrows::spell),
+};
 
 // The columns that value takes in width columns, as LineWriter::number writes it.
 constexpr std::size_t FieldColumns(long value, int width) {
@@ -102,27 +144,20 @@ constexpr std::size_t FieldColumns(long value, int width) {
   return std::max(digits, static_cast<std::size_t>(width));
 }
 
-// Blanks from column `at` (the columns the line has so far) to column `to`; none past it.
-[[gnu::always_inline]] inline void PadTo(std::size_t at, std::size_t to, LineWriter& out) {
-  if (at < to) out.text(kBlanks.substr(0, to - at));
-}
-
-// From column `at` of a line: blanks to column `to`, then the heading, staying on the line.
+// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then the
+// heading, staying on the line.
 [[gnu::always_inline]] inline void WriteSavingThrowsHeading(std::size_t at, std::size_t to,
                                                             LineWriter& out) {
-  PadTo(at, to, out);
-  out.text(kSavingThrowsHeading);
+  kLedSavingThrowsHeading.write(at, to, out);
 }
 
-// From column `at` of a line: blanks to column `to`, then item `item` (0 to 4) of saves,
-// staying on the line.
+// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then item
+// item (0 to 4) of saves, staying on the line.
 [[gnu::always_inline]] inline void WriteSavingThrow(std::size_t at, std::size_t to, int item,
                                                     const SavingThrows& saves, LineWriter& out) {
-  const SavingThrowLabel& label = kSavingThrowLabels[item];
-  PadTo(at, to, out);
-  out.text(label.text)
-      .text(kBlanks.substr(0, kSavingThrowLabelWidth - label.text.size()))
-      .number(saves.*label.value, kSavingThrowColumns);
+  const SavingThrowItem& shown = kSavingThrowItems[item];
+  shown.label.write(at, to, out);
+  out.number(saves.*shown.value, kSavingThrowColumns);
 }
 
 // ---- Lines ----
