@@ -2,7 +2,8 @@
 # One commit packs to the same bytes every time, with no setting: two cpack runs of this build a
 # second apart make byte-identical Debian packages, and two source archives packed a second
 # apart are byte-identical too. Without SOURCE_DATE_EPOCH, the date in the package (of each
-# file, and of each member of the .deb) is that of the last commit.
+# file, and of each member of the .deb) is that of the last commit. The source archive is the
+# dist target's alone: CPack's own source package is refused.
 # Usage: reproducible_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR VERSION
 # Exits 77, which CTest counts as skipped, where dpkg-deb or git is missing or the sources are not
 # a git work tree.
@@ -78,6 +79,13 @@ want_member=$(TZ=UTC LC_ALL=C date -d "@$commit_time" '+%b %e %H:%M %Y' | tr -s 
 [[ $member_dates == "$want_member" ]] ||
   fail "the package's members are dated ${member_dates//$'\n'/, }, not at the last commit" \
     "($want_member)"
+
+# --- The source archive is the dist target's alone: CPack's own is refused, and says so.
+if said=$("$cpack" --config "$build/CPackSourceConfig.cmake" -B "$work/cpack-source" 2>&1); then
+  fail "cpack packed a source archive of its own: $(ls "$work/cpack-source")"
+elif ! grep -qF -- '--target dist' <<<"$said"; then
+  fail "cpack's refusal of a source package does not name the dist target: $said"
+fi
 
 ((failures == 0)) || exit 1
 echo "$deb and $archive: packed twice a second apart, byte-identical; dated $want"
