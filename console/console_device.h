@@ -36,4 +36,7 @@ class ConsoleDevice {
   virtual int columns() const { return 0; }
   // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
   virtual bool inputWaiting() const { return false; }
+  // Takes the next keyboard byte if it is `byte` and has come already or can be read without
+  // waiting; true when it was taken. A device that cannot look ahead takes nothing.
+  virtual bool takeIfNext(unsigned char /*byte*/) { return false; }
 };

@@ -36,6 +36,9 @@ class PrintedSheet final : public SheetWriter {
 
 // Prints the sheet; the printer's line about it, if any, goes on the screen.
 void PrintWithReport(const CharacterRecord& record, Console& console, Printer& printer) {
+  // The screen, the answer's echo included, is shown before the print, which can take long
+  // (a spooler is waited for) or be stopped by Ctrl-Z.
+  console.flush();
   const std::string_view report = printer.print(PrintedSheet(record));
   if (report.empty()) return;
   console.screen().writeText(report);

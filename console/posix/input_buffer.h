@@ -22,6 +22,9 @@ class InputBuffer {
   IoResult readByte(int timeoutMs, unsigned char& byte);
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
+  // Takes the next byte if it is `byte` and is in the buffer or can be read without waiting;
+  // true when it was taken. A byte read and not taken stays for the next readByte.
+  bool takeIfNext(unsigned char byte);
 
   // From now on a wait for a new key (timeoutMs < 0) that finds no byte also ends when the
   // flag is set, a resume after a stop (the SIGCONT handler sets it): it clears the flag and
