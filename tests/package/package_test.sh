@@ -54,25 +54,12 @@ for tool in dpkg dpkg-deb; do
   fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-package.XXXXXX")
-# cpack installs through the build's install script, which rewrites the build's
-# install_manifest.txt; the user's copy of it is put back afterwards.
-manifest=$build/install_manifest.txt
-if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
-restore() {
-  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
+# shellcheck source-path=SCRIPTDIR source=../support/cpack_scratch.sh
+source "$(dirname "$0")/../support/cpack_scratch.sh"
+cpack_scratch "$build" package
 # The tools' own temporary files (lintian leaves some of its own behind) go in the work folder.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # --- The package is built, with the Debian name of its file.
 if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then

@@ -26,24 +26,11 @@ if ! git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-reproducible.XXXXXX")
-# cpack installs through the build's install script, which rewrites the build's
-# install_manifest.txt; the user's copy of it is put back afterwards.
-manifest=$build/install_manifest.txt
-if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
-restore() {
-  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
+# shellcheck source-path=SCRIPTDIR source=../support/cpack_scratch.sh
+source "$(dirname "$0")/../support/cpack_scratch.sh"
+cpack_scratch "$build" reproducible
 export TMPDIR=$work
 unset SOURCE_DATE_EPOCH
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 arch=$(dpkg --print-architecture)
 deb=dicewright_${version}_${arch}.deb

@@ -17,22 +17,9 @@ version=$3
 : "${WINEPREFIX:?WINEPREFIX names the wine prefix of the tests}"
 export WINEDEBUG=-all
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-zip.XXXXXX")
-# cpack installs through the build's install script, which rewrites the build's
-# install_manifest.txt; the user's copy of it is put back afterwards.
-manifest=$build/install_manifest.txt
-if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
-restore() {
-  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source-path=SCRIPTDIR source=../support/cpack_scratch.sh
+source "$(dirname "$0")/../support/cpack_scratch.sh"
+cpack_scratch "$build" zip
 
 name=dicewright-$version-windows-x86_64
 if ! "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
