@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "bench/counting_allocator.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/random.h"
 #include "console/text_channel.h"
 #include "driver/run.h"
+#include "measure/counting_allocator.h"
 #include "sheet/printed_sheet.h"
 
 namespace {
@@ -173,7 +173,7 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it, handed on as before the question's read.
+// One roll as the roll loop makes it, flushed as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
   RollCharacter(record, console, random);
   console.flush();

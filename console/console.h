@@ -1,8 +1,8 @@
 #pragma once
 // The console of the run: the `screen` channel and the keyboard operations, over a
-// ConsoleDevice. Screen output is gathered and handed on in one write before every read that
+// ConsoleDevice. Screen output is gathered and flushed in one write before every read that
 // may wait (keys already come are taken first) and at flush(). Every operation throws
-// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or a stop
+// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or an ending
 // signal has come.
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "console/bounded_text.h"
 #include "console/console_device.h"
+#include "console/exit_code.h"
 #include "console/key_reader.h"
 #include "console/plain_text.h"
 #include "console/text_channel.h"
@@ -18,23 +19,23 @@
 class Console {
  public:
   explicit Console(ConsoleDevice& device);
-  // Hands on what is still gathered; a failure then goes unreported (call flush() first).
+  // Flushes what is still gathered; a failure then goes unreported (call flush() first).
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   TextChannel& screen() { return screen_; }
   // Hands what the screen has gathered to the device. Every read does so before it waits.
-  void flush() { screen_.handOn(); }
+  void flush() { screen_.flush(); }
 
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
 
   // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed,
   // and no more of them than take max columns on the screen (a wide character takes two); the
-  // rest of the line is discarded and the cursor stands at the start of the next line.
-  // Only text characters are kept: control characters (C0, DEL, C1) and bytes that form no
-  // well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
+  // rest of the line is discarded, and not echoed, and the cursor stands at the start of the
+  // next line. Only text characters are kept: control characters (C0, DEL, C1) and bytes that form
+  // no well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
   template <std::size_t N>
   void readLine(BoundedText<N>& line) {
     char bytes[BoundedText<N>::kCapacity];
@@ -64,7 +65,11 @@ class Console {
     char bytes[kLineCapacity * kMaxCharacterBytes];
     std::size_t length;      // in bytes
     std::size_t characters;  // in characters
-    std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
+    std::size_t columns;     // of the characters drawn apart
+    // The most characters, and the most columns, the line keeps; typing past either is
+    // neither kept nor echoed, and counted in unseen.
+    std::size_t maxCharacters;
+    std::size_t unseen;
     // What stood on the screen row before the line (its prompt), when it is plain text that
     // began the row: a line drawn again is drawn with it.
     char prompt[kPromptCapacity];
@@ -97,16 +102,22 @@ class Console {
     ScreenRow row_{{}, 0, true};
   };
 
-  void typeLine(TypedLine& line);
+  [[noreturn]] static void fail(const IoResult& result, ExitCode failedExitCode);
+  // Reads a line of at most maxCharacters characters and as many columns.
+  void typeLine(TypedLine& line, std::size_t maxCharacters);
+  // Takes a text character into the line and echoes it, or counts it unseen past the limits.
+  void takeCharacter(TypedLine& line, char32_t character);
   bool editLine(TypedLine& line, int key);
   // Takes the line back to its first `keep` bytes, on the screen too.
   void takeBack(TypedLine& line, std::size_t keep);
   // Draws the prompt and the line again from the start of the prompt's row, which lies
-  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, on a new row.
+  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, or where those
+  // rows are not known (kRowsNotKnown), on a new row.
   void drawAgain(const TypedLine& line, std::size_t rowsUp);
+  static constexpr std::size_t kRowsNotKnown = static_cast<std::size_t>(-1);
   void eraseColumns(std::size_t columns);
   int readKey();
-  void handOnBeforeWaiting();
+  void flushBeforeWaiting();
   void echo(std::string_view bytes);
 
   ConsoleDevice& device_;

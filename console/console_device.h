@@ -10,7 +10,7 @@ enum class IoStatus {
   kTimeout,      // no byte came within the time asked for
   kEnd,          // the input has ended
   kFailed,       // the system refused; detail is errno
-  kInterrupted,  // a stop signal came; detail is its number
+  kInterrupted,  // an ending signal came; detail is its number
   kResumed,      // the run was stopped (Ctrl-Z) and goes on: what the screen showed may be gone
 };
 
@@ -36,4 +36,7 @@ class ConsoleDevice {
   virtual int columns() const { return 0; }
   // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
   virtual bool inputWaiting() const { return false; }
+  // Takes the next keyboard byte if it is `byte` and has come already or can be read without
+  // waiting; true when it was taken. A device that cannot look ahead takes nothing.
+  virtual bool takeIfNext(unsigned char /*byte*/) { return false; }
 };

@@ -4,6 +4,7 @@
 
 #include "character/entry_dialogue.h"
 #include "character/welcome_pages.h"
+#include "console/failure_report.h"
 #include "rules/abilities.h"
 #include "rules/class_extras.h"
 #include "rules/combat_values.h"
@@ -36,6 +37,9 @@ class PrintedSheet final : public SheetWriter {
 
 // Prints the sheet; the printer's line about it, if any, goes on the screen.
 void PrintWithReport(const CharacterRecord& record, Console& console, Printer& printer) {
+  // The screen, the answer's echo included, is shown before the print, which can take long
+  // (a spooler is waited for) or be stopped by Ctrl-Z.
+  console.flush();
   const std::string_view report = printer.print(PrintedSheet(record));
   if (report.empty()) return;
   console.screen().writeText(report);
@@ -79,7 +83,7 @@ void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
 int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {
   bool midLine = false;
   try {
-    // The console is gone, its last bytes handed on, before the report is written.
+    // The console is gone, its last bytes flushed, before the report is written.
     Console console(device);
     try {
       RunDicewright(console, printer, random);

@@ -7,11 +7,11 @@
 
 #include <cerrno>
 
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
   for (;;) {
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (next_ < end_) {
       byte = bytes_[next_++];
       return {IoStatus::kOk};
@@ -19,7 +19,7 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
     const bool watchResume = resumed_ != nullptr && timeoutMs < 0;
     int ready = 0;
     if (!wait(watchResume ? -1 : timeoutMs, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (watchResume && *resumed_ != 0 && ready <= 0) {
       *resumed_ = 0;
       return {IoStatus::kResumed};
@@ -38,8 +38,25 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
   }
 }
 
+bool InputBuffer::takeIfNext(unsigned char byte) {
+  if (next_ == end_ && PendingEndingSignal() == 0) {
+    pollfd watched{fd_, POLLIN, 0};
+    if (poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
+      const ssize_t got = ::read(fd_, bytes_, kCapacity);
+      if (got > 0) {
+        next_ = 0;
+        end_ = static_cast<std::size_t>(got);
+      }
+      // The end of the input or a failure is met again by the next readByte.
+    }
+  }
+  if (next_ == end_ || bytes_[next_] != byte) return false;
+  ++next_;
+  return true;
+}
+
 bool InputBuffer::wait(int timeoutMs, int& ready) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
   const nfds_t count = wake >= 0 ? 2 : 1;
   if (resumed_ == nullptr || timeoutMs >= 0) {

@@ -18,10 +18,13 @@ class InputBuffer {
   InputBuffer& operator=(const InputBuffer&) = delete;
 
   // The next byte, as ConsoleDevice::readByte gives it: from the buffer, or else after waiting
-  // up to timeoutMs (< 0: as long as it takes) for the descriptor or a stop signal.
+  // up to timeoutMs (< 0: as long as it takes) for the descriptor or an ending signal.
   IoResult readByte(int timeoutMs, unsigned char& byte);
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
+  // Takes the next byte if it is `byte` and is in the buffer or can be read without waiting;
+  // true when it was taken. A byte read and not taken stays for the next readByte.
+  bool takeIfNext(unsigned char byte);
 
   // From now on a wait for a new key (timeoutMs < 0) that finds no byte also ends when the
   // flag is set, a resume after a stop (the SIGCONT handler sets it): it clears the flag and
@@ -34,7 +37,7 @@ class InputBuffer {
   void giveBack();
 
  private:
-  // Waits for the descriptor or a stop signal; ready is poll's answer.
+  // Waits for the descriptor or an ending signal; ready is poll's answer.
   bool wait(int timeoutMs, int& ready);
 
   int fd_;

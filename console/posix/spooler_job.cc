@@ -14,8 +14,10 @@
 #include <cstring>
 
 #include "console/plain_text.h"
+#include "console/posix/command_path.h"
 #include "console/posix/descriptors.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
+#include "console/posix/terminal.h"
 
 namespace {
 
@@ -23,35 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 // How often the wait looks whether the command has ended.
 constexpr int kPollMs = 20;
-// The most one look of the wait counts towards the time limit. A look takes about kPollMs;
-// one that took much longer was spent stopped (Ctrl-Z), which is not the spooler's time.
-constexpr int kLongestLookMs = 5 * kPollMs;
-
-// Runs command as execvp would, except that with PATH unset or empty the system's default
-// path is searched, not the current folder. Returns only when nothing could be run.
-void ExecOnPath(const char* command, char* const arguments[]) {
-  const char* path = std::getenv("PATH");
-  if (std::strchr(command, '/') != nullptr || (path != nullptr && *path != '\0')) {
-    execvp(command, arguments);
-    return;
-  }
-  char defaults[512];
-  const std::size_t needed = confstr(_CS_PATH, defaults, sizeof defaults);
-  if (needed == 0 || needed > sizeof defaults) std::strcpy(defaults, "/bin:/usr/bin");
-  int error = ENOENT;
-  for (char* folder = defaults; folder != nullptr;) {
-    char* next = std::strchr(folder, ':');
-    if (next != nullptr) *next++ = '\0';
-    char full[1024];
-    const int length = std::snprintf(full, sizeof full, "%s/%s", folder, command);
-    if (*folder != '\0' && length > 0 && static_cast<std::size_t>(length) < sizeof full) {
-      execv(full, arguments);
-      if (errno == EACCES) error = EACCES;
-    }
-    folder = next;
-  }
-  errno = error;
-}
+// A look that comes back this much later than its wait was stopped without the terminal's
+// seeing it (SIGSTOP, or a keyboard that is not a terminal): beyond its wait, it counts no more.
+constexpr auto kLateLook = std::chrono::milliseconds(250);
 
 // In the forked child: becomes the spooler's command, the job on its standard input and its
 // standard output and error into the pipes the parent reads.
@@ -157,7 +133,7 @@ int SpoolerJob::start() {
 
 bool SpoolerJob::finish(int writeError) {
   if (child_ < 0) return false;
-  if (writeError != 0 && PendingStopSignal() != 0) {
+  if (writeError != 0 && PendingEndingSignal() != 0) {
     withdraw();
     failWithError(EINTR);
     return false;
@@ -191,11 +167,15 @@ bool SpoolerJob::finish(int writeError) {
 
 bool SpoolerJob::waitForExit(int& status) {
   // It ends the wait by ending itself, not by closing its output: whatever it started may keep
-  // that open for longer. The limit counts the program's running time only.
+  // that open for longer. The limit counts the program's running time only: the monotonic
+  // clock, to the nanosecond however often a signal cuts a look short, less the time spent
+  // suspended.
   auto lastLook = Clock::now();
-  long long counted = 0;  // in ms
+  long long lastSuspended = SuspendedNanoseconds();
+  Clock::duration counted{};
+  Clock::duration waited{};  // what the last look waited for, at most
   for (;;) {
-    if (PendingStopSignal() != 0) {
+    if (PendingEndingSignal() != 0) {
       withdraw();
       failWithError(EINTR);
       return false;
@@ -214,11 +194,14 @@ bool SpoolerJob::waitForExit(int& status) {
       return false;
     }
     const auto now = Clock::now();
-    const long long step =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
+    const long long suspended = SuspendedNanoseconds();
+    auto step = (now - lastLook) - std::chrono::nanoseconds(suspended - lastSuspended);
+    if (step > waited + kLateLook) step = waited + kLateLook;
     lastLook = now;
-    counted += step < kLongestLookMs ? step : kLongestLookMs;
-    const long long left = timeoutMs_ - counted;
+    lastSuspended = suspended;
+    counted += step;
+    const long long left =
+        timeoutMs_ - std::chrono::duration_cast<std::chrono::milliseconds>(counted).count();
     if (left <= 0) {
       withdraw();
       char text[96];
@@ -228,12 +211,14 @@ bool SpoolerJob::waitForExit(int& status) {
       failWith(text);
       return false;
     }
-    readOutput(left < kPollMs ? static_cast<int>(left) : kPollMs);
+    const int waitMs = left < kPollMs ? static_cast<int>(left) : kPollMs;
+    waited = std::chrono::milliseconds(waitMs);
+    readOutput(waitMs);
   }
 }
 
 void SpoolerJob::readOutput(int waitMs) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[3] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}, {wake, POLLIN, 0}};
   // A closed pipe (-1) is passed over by poll.
   if (waitMs > 0 && poll(watched, 3, waitMs) <= 0) return;

@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +24,15 @@ bool gSuspendCaught = false;  // OnSuspend is installed, over gSavedSuspend
 struct sigaction gSavedResume;
 // Set when the run continues after a stop, so that the next wait for a key says so.
 volatile std::sig_atomic_t gResumed = 0;
+// The time spent suspended by Ctrl-Z, in nanoseconds, added to by the handler alone.
+std::atomic<long long> gSuspendedNs{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "it is written in a signal handler");
+
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 bool InForeground() { return gTerminalFd >= 0 && tcgetpgrp(gTerminalFd) == getpgrp(); }
 
@@ -36,7 +47,7 @@ bool InBackground() {
 // in it until it is brought to the foreground), unless that signal ends the run.
 bool SetSettings(int fd, const termios& settings) {
   while (tcsetattr(fd, TCSANOW, &settings) != 0) {
-    if (errno != EINTR || PendingStopSignal() != 0) return false;
+    if (errno != EINTR || PendingEndingSignal() != 0) return false;
   }
   return true;
 }
@@ -63,7 +74,9 @@ extern "C" void OnSuspend(int) {
   sigemptyset(&suspendOnly);
   sigaddset(&suspendOnly, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &suspendOnly, nullptr);
+  const long long stoppedAt = MonotonicNs();
   raise(SIGTSTP);
+  gSuspendedNs.fetch_add(MonotonicNs() - stoppedAt, std::memory_order_relaxed);
   sigaction(SIGTSTP, &ours, nullptr);
   ApplyProgramSettings();
   gResumed = 1;
@@ -129,9 +142,9 @@ bool TerminalUnderstandsEscapes() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-// Waits until fd is ready for events or a stop signal comes; false when the wait failed.
+// Waits until fd is ready for events or an ending signal comes; false when the wait failed.
 bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
   ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
   if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
@@ -142,6 +155,8 @@ bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
 }
 
 }  // namespace
+
+long long SuspendedNanoseconds() { return gSuspendedNs.load(std::memory_order_relaxed); }
 
 PosixTerminal::StandardDescriptors::StandardDescriptors()
     : inputClosed(!IsOpen(STDIN_FILENO)), outputClosed(!IsOpen(STDOUT_FILENO)) {
@@ -191,11 +206,11 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
 IoResult PosixTerminal::write(std::string_view bytes) {
   if (standard_.outputClosed) return {IoStatus::kFailed, EBADF};
   while (!bytes.empty()) {
-    // A terminal stopped by XOFF takes nothing: the wait, unlike a write, gives up on a stop
+    // A terminal stopped by XOFF takes nothing: the wait, unlike a write, gives up on an ending
     // signal that came just before it.
     int ready = 0;
     if (!WaitFor(STDOUT_FILENO, POLLOUT, -1, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (ready <= 0) continue;
     const ssize_t done = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (done >= 0) {

@@ -1,5 +1,5 @@
-// Where one cluster ends and the next begins: what Backspace takes back whole and what the
-// screen is drawn again for.
+// The grapheme rules: where one cluster ends and the next begins, which is what Backspace takes
+// back whole and what the screen is drawn again for.
 
 #include "console/grapheme.h"
 
@@ -7,6 +7,38 @@
 
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
+
+using sample_text::kAcute;
+using sample_text::kFamily;
+using sample_text::kFlagDe;
+using sample_text::kFlagFr;
+using sample_text::kHangulJamo;
+using sample_text::kHeartEmoji;
+using sample_text::kThumbsUpMedium;
+using sample_text::kWide;
+
+TEST(Grapheme, BackspaceTakesBackAWholeCluster) {
+  struct Case {
+    const char* note;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"an emoji joined by ZWJ", "ab" + kFamily + "\x7fZ", "abZ"},
+      {"a flag, and only the last of two", kFlagDe + kFlagFr + "\x7f", kFlagDe},
+      {"an emoji with its skin tone", "a" + kThumbsUpMedium + "\x7f", "a"},
+      {"an emoji with its presentation selector", "a" + kHeartEmoji + "\x7f", "a"},
+      {"a letter with two marks", "ae" + kAcute + "\xcc\x88\x7f", "a"},
+      {"a syllable of conjoining jamo", "a" + kHangulJamo + "\x7f", "a"},
+      {"two clusters, two keys", "x" + kFamily + "e" + kAcute + "\x7f\x7f", "x"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    EXPECT_EQ(ReadLineFrom(row.typed + "\n"), row.kept);
+  }
+}
 
 namespace {
 
@@ -17,16 +49,9 @@ const std::string kJoiner = "\xe2\x80\x8d";          // U+200D, ZWJ
 const std::string kEmojiStyle = "\xef\xb8\x8f";      // U+FE0F
 const std::string kHeart = "\xe2\x9d\xa4";           // U+2764
 const std::string kMan = "\xf0\x9f\x91\xa8";         // U+1F468
-const std::string kWoman = "\xf0\x9f\x91\xa9";       // U+1F469
 const std::string kGirl = "\xf0\x9f\x91\xa7";        // U+1F467
-const std::string kFamily = kMan + kJoiner + kWoman + kJoiner + kGirl;
-const std::string kD = "\xf0\x9f\x87\xa9";  // regional indicators D, E, F, R
-const std::string kE = "\xf0\x9f\x87\xaa";
-const std::string kF = "\xf0\x9f\x87\xab";
-const std::string kR = "\xf0\x9f\x87\xb7";
-const std::string kAcute = "\xcc\x81";  // combining marks
+const std::string kF = "\xf0\x9f\x87\xab";           // a regional indicator, F
 const std::string kDiaeresis = "\xcc\x88";
-const std::string kHangul = "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
 
 // The text cut into its clusters, front to back.
 std::vector<std::string> Clusters(const std::string& text) {
@@ -55,16 +80,16 @@ TEST(Grapheme, ClusterBoundaries) {
       {"a ZWJ sequence, then a letter", {kFamily, "a"}},
       {"an emoji, ZWJ and a letter", {kGrin + kJoiner, "a"}},
       {"a letter, ZWJ and an emoji", {"a" + kJoiner, kGrin}},
-      {"two flags", {kD + kE, kF + kR}},
-      {"a flag and half of another", {kD + kE, kF}},
-      {"a flag, then an emoji", {kF + kR, kGrin}},
+      {"two flags", {kFlagDe, kFlagFr}},
+      {"a flag and half of another", {kFlagDe, kF}},
+      {"a flag, then an emoji", {kFlagFr, kGrin}},
       {"an emoji with its skin tone, then a plain one", {kThumbsUp + kMediumTone, kThumbsUp}},
       {"two emoji with skin tones", {kThumbsUp + kMediumTone, kThumbsUp + kMediumTone}},
       {"a skin-toned ZWJ sequence, then an emoji", {kMan + kMediumTone + kJoiner + kGirl, kGrin}},
       {"an emoji with its presentation selector, then an emoji", {kHeart + kEmojiStyle, kGrin}},
       {"a letter with two marks, then a letter", {"e" + kAcute + kDiaeresis, "x"}},
-      {"a mark on a wide character, then an emoji", {"\xe7\x95\x8c" + kAcute, kGrin}},
-      {"a syllable of jamo, then an emoji", {kHangul, kGrin}},
+      {"a mark on a wide character, then an emoji", {kWide + kAcute, kGrin}},
+      {"a syllable of jamo, then an emoji", {kHangulJamo, kGrin}},
       {"a ZWJ last", {kGrin + kJoiner}},
   };
   for (const Case& row : cases) {
@@ -80,7 +105,7 @@ TEST(Grapheme, AJoinedSequenceHasNoKnownColumnsAndAPlainEmojiHas) {
   // A plain emoji is one wide character; a joined one may be drawn as one or apart.
   EXPECT_TRUE(FirstCluster(kGrin + kGrin).columnsKnown);
   EXPECT_TRUE(FirstCluster("e" + kAcute).columnsKnown);
-  for (const std::string& joined : {kFamily, kD + kE, kThumbsUp + kMediumTone}) {
+  for (const std::string& joined : {kFamily, kFlagDe, kThumbsUp + kMediumTone}) {
     const Cluster cluster = FirstCluster(joined);
     EXPECT_FALSE(cluster.columnsKnown);
     EXPECT_EQ(cluster.columns, 2);

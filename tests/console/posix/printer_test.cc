@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/posix/ending_signals.h"
 #include "console/posix/spooler_job.h"
-#include "console/posix/stop_signals.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -92,7 +92,7 @@ bool ProcessGone(const std::string& pidFile) {
 
 TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) {
   std::ofstream(path_).close();
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"  Name :  7", "x"}), "") << "success on the device is silent";
   EXPECT_EQ(ReadFile(path_), "  Name :  7\r\nx\r\n");
 }
@@ -100,17 +100,17 @@ TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) 
 TEST_F(PrinterOnDevice, AFileAtTheDevicePathIsAddedTo) {
   std::ofstream(path_) << "the first run's sheet\r\nand a long tail that must stay\r\n";
   {
-    PrinterChannel printer(path_.c_str());
+    PosixPrinter printer(path_.c_str());
     EXPECT_EQ(PrintLines(printer, {"second"}), "");
   }
-  PrinterChannel again(path_.c_str());
+  PosixPrinter again(path_.c_str());
   EXPECT_EQ(PrintLines(again, {"third"}), "");
   EXPECT_EQ(ReadFile(path_),
             "the first run's sheet\r\nand a long tail that must stay\r\nsecond\r\nthird\r\n");
 }
 
 TEST_F(PrinterOnDevice, FailuresGiveTheDeviceLineAndTheNextSheetTriesAgain) {
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
                                                    " not ready (No such file or directory)."));
   struct stat info {};
@@ -120,14 +120,14 @@ TEST_F(PrinterOnDevice, FailuresGiveTheDeviceLineAndTheNextSheetTriesAgain) {
   EXPECT_EQ(PrintLines(printer, {"ok"}), "");
   EXPECT_EQ(ReadFile(path_), "ok\r\n");
 
-  PrinterChannel full("/dev/full");  // opens; every write fails, like a printer out of paper
+  PosixPrinter full("/dev/full");  // opens; every write fails, like a printer out of paper
   EXPECT_EQ(PrintLines(full, {"line"}),
             "Printing failed: printer /dev/full not ready (No space left on device).");
 }
 
 TEST_F(PrinterOnDevice, FifoWithoutReaderDoesNotHangTheStart) {
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
                                                    " not ready (No such device or address)."));
 }
@@ -161,7 +161,7 @@ TEST_F(PrinterOnDevice, ADeviceThatTakesItsTimeGetsTheWholeSheet) {
       if (got <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  PrinterChannel printer(path_.c_str(), "lp");
+  PosixPrinter printer(path_.c_str(), "lp");
   const std::string said(printer.print(LongSheet()));
   slowPrinter.join();
   close(paper);
@@ -170,13 +170,13 @@ TEST_F(PrinterOnDevice, ADeviceThatTakesItsTimeGetsTheWholeSheet) {
   EXPECT_EQ(received.size(), LongSheet::kBytes);
 }
 
-TEST_F(PrinterOnDevice, AStopSignalWhileAWriteWaitsEndsThePrint) {
-  // A printer that takes nothing more: the write waits until the stop signal comes.
+TEST_F(PrinterOnDevice, AnEndingSignalWhileAWriteWaitsEndsThePrint) {
+  // A printer that takes nothing more: the write waits until the ending signal comes.
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
   const int paper = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(paper, 0);
-  const StopSignals stopSignals;
-  PrinterChannel printer(path_.c_str());
+  const EndingSignals endingSignals;
+  PosixPrinter printer(path_.c_str());
   // Should the write not give up, the printer takes everything after five seconds, so that
   // the test fails instead of hanging.
   std::atomic<bool> printed{false};
@@ -209,7 +209,7 @@ TEST_F(PrinterOnDevice, AStopSignalWhileAWriteWaitsEndsThePrint) {
   EXPECT_LT(SecondsSince(start), 4.0);
   EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ +
                              " not ready (Interrupted system call)."));
-  EXPECT_EQ(PendingStopSignal(), SIGALRM);
+  EXPECT_EQ(PendingEndingSignal(), SIGALRM);
 }
 
 TEST_F(PrinterOnDevice, OnlyAMissingDeviceSendsTheSheetsToTheSpooler) {
@@ -229,7 +229,7 @@ TEST_F(PrinterOnDevice, OnlyAMissingDeviceSendsTheSheetsToTheSpooler) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     row.make(path_);
-    PrinterChannel printer(path_.c_str(), "lp");
+    PosixPrinter printer(path_.c_str(), "lp");
     const std::string said = PrintLines(printer, {"x"});
     rmdir(path_.c_str());
     std::remove(path_.c_str());
@@ -276,7 +276,7 @@ TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   channel.writeChar('x');
   channel.endLine();
   channel.writeText("last, without its end");
-  EXPECT_TRUE(channel.handOn());
+  EXPECT_TRUE(channel.flush());
   close(ends[1]);
   std::vector<std::string> writes;
   char packet[512];
@@ -299,16 +299,16 @@ TEST(PrinterSpooler, OnlyAMachineWithoutTheDeviceUsesTheSpooler) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.device);
-    PrinterChannel printer(row.device, "lp");
+    PosixPrinter printer(row.device, "lp");
     EXPECT_EQ(printer.usesSpooler(), row.spooler);
   }
-  PrinterChannel withoutSpooler(kMissingDevice);
+  PosixPrinter withoutSpooler(kMissingDevice);
   EXPECT_FALSE(withoutSpooler.usesSpooler());
 }
 
 TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
   StandInCommand lp("lp", kRecordingSpooler);
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   ASSERT_TRUE(printer.usesSpooler());
 
   EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
@@ -346,7 +346,7 @@ TEST(PrinterSpooler, AJobTakenShowsTheSpoolersFirstLineOfOutput) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}), row.line);
   }
 }
@@ -369,27 +369,29 @@ TEST(PrinterSpooler, AJobNotTakenFailsWithTheSpoolersFirstLine) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
               std::string("Printing failed: print spooler: ") + row.reason + ".");
   }
 }
 
 TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
-  PrinterChannel printer(kMissingDevice, "dicewright-no-such-spooler");
+  PosixPrinter printer(kMissingDevice, "dicewright-no-such-spooler");
   EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}),
             ScreenLine("Printing failed: print spooler: cannot run dicewright-no-such-spooler: No "
                        "such file or directory."));
 }
 
-TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
-  // A command of this name stands in the current folder only; the system's default path
-  // has none, so nothing may run.
+TEST(PrinterSpooler, TheCurrentFolderIsNeverSearched) {
+  // A command of this name stands in the current folder only; the system's default path has
+  // none, so nothing may run, whatever PATH says of the current folder: an empty element, at
+  // its start, end or middle, names it, and so does a relative one.
   char pattern[] = "/tmp/dicewright-cwd-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string folder = pattern;
   const std::string script = folder + "/dicewright-test-spooler";
-  std::ofstream(script) << "#!/bin/sh\n: > '" << folder << "/ran'\ncat > /dev/null\n";
+  const std::string ran = folder + "/ran";
+  std::ofstream(script) << "#!/bin/sh\n: > '" << ran << "'\ncat > /dev/null\n";
   chmod(script.c_str(), 0755);
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
@@ -397,24 +399,43 @@ TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
   const std::string savedPath = pathNow != nullptr ? pathNow : "/usr/bin:/bin";
   ASSERT_EQ(chdir(folder.c_str()), 0);
 
-  for (const bool unset : {false, true}) {
-    SCOPED_TRACE(unset ? "PATH unset" : "PATH empty");
-    if (unset) {
+  const std::string cannotRun = ScreenLine(
+      "Printing failed: print spooler: cannot run dicewright-test-spooler: No such file or "
+      "directory.");
+  struct Case {
+    const char* note;
+    const char* path;  // nullptr: unset
+    std::string said;
+  };
+  // The folder itself, named absolutely, counts; the stand-in needs cat from the rest.
+  const std::string beforeIt = ":" + folder + ":" + savedPath;
+  const Case cases[] = {
+      {"PATH unset", nullptr, cannotRun},
+      {"PATH empty", "", cannotRun},
+      {"empty at the end", "/nonexistent/dicewright:", cannotRun},
+      {"empty at the start", ":/nonexistent/dicewright", cannotRun},
+      {"empty in the middle", "/nonexistent/dicewright::/nonexistent/dicewright2", cannotRun},
+      {"relative", "/nonexistent/dicewright:.", cannotRun},
+      {"relative with a slash", "./", cannotRun},
+      {"an absolute folder after an empty one", beforeIt.c_str(), "Sent to the print spooler."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    if (row.path == nullptr) {
       unsetenv("PATH");
     } else {
-      setenv("PATH", "", 1);
+      setenv("PATH", row.path, 1);
     }
-    PrinterChannel printer(kMissingDevice, "dicewright-test-spooler");
-    EXPECT_EQ(PrintLines(printer, {"x"}),
-              ScreenLine("Printing failed: print spooler: cannot run dicewright-test-spooler: No "
-                         "such file or directory."));
-    struct stat ran {};
-    EXPECT_NE(stat((folder + "/ran").c_str(), &ran), 0) << "the current folder's command ran";
+    PosixPrinter printer(kMissingDevice, "dicewright-test-spooler");
+    EXPECT_EQ(PrintLines(printer, {"x"}), row.said);
+    struct stat status {};
+    EXPECT_EQ(stat(ran.c_str(), &status) == 0, row.said != cannotRun)
+        << "whether the current folder's command ran";
+    std::remove(ran.c_str());
   }
 
   setenv("PATH", savedPath.c_str(), 1);
   ASSERT_EQ(chdir(saved), 0);
-  std::remove((folder + "/ran").c_str());
   std::remove(script.c_str());
   rmdir(folder.c_str());
 }
@@ -454,7 +475,7 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
                                         ": > \"$here/closed\"\n"
                                         "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n") +
                                 row.end);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     AfterClose sheet(lp);
     EXPECT_EQ(printer.print(sheet), row.said);
     EXPECT_FALSE(sheet.written_);
@@ -488,7 +509,7 @@ TEST(PrinterSpooler, ASpoolerThatSaysMoreThanAnyBufferHoldsIsHeardToItsEnd) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp", 5'000);
+    PosixPrinter printer(kMissingDevice, "lp", 5'000);
     EXPECT_EQ(PrintLines(printer, {"Name :"}), row.said);
   }
 }
@@ -533,7 +554,7 @@ TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
   sigset_t savedMask;
   sigprocmask(SIG_BLOCK, &user1, &savedMask);
 
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   const std::string line = PrintLines(printer, {"Name :"});
 
   sigprocmask(SIG_SETMASK, &savedMask, nullptr);
@@ -557,7 +578,7 @@ TEST(PrinterSpooler, TheWaitEndsWithTheSpoolersExitNotWithItsOutput) {
                     "sleep 30 &\n"
                     "echo $! > \"$here/pid\"\n"
                     "echo 'request id is Q-7'");
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   const auto start = SteadyClock::now();
   EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler: request id is Q-7.");
   EXPECT_LT(SecondsSince(start), 20.0) << "waited for what the spooler started";
@@ -568,7 +589,7 @@ TEST(PrinterSpooler, TheWaitEndsWithTheSpoolersExitNotWithItsOutput) {
 TEST(PrinterSpooler, ASpoolerThatNeverAnswersIsWithdrawn) {
   // It reads nothing and never ends, even when asked to.
   StandInCommand lp("lp", "trap '' TERM; echo $$ > \"$here/pid\"; exec sleep 1000");
-  PrinterChannel printer(kMissingDevice, "lp", 300);
+  PosixPrinter printer(kMissingDevice, "lp", 300);
   EXPECT_EQ(PrintLines(printer, {"Name :"}),
             "Printing failed: print spooler: lp did not finish within 300 ms.");
   EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
@@ -579,50 +600,81 @@ TEST(PrinterSpooler, TimeSpentStoppedDoesNotCountTowardsTheLimit) {
   // would), lets it go on, and then takes the job at once.
   StandInCommand lp("lp", "cat > \"$here/job\"; kill -STOP " + std::to_string(getpid()) +
                               "; sleep 2; kill -CONT " + std::to_string(getpid()) + "; exit 0");
-  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  PosixPrinter printer(kMissingDevice, "lp", 1000);
   const auto start = SteadyClock::now();
   EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler.");
   EXPECT_GT(SecondsSince(start), 1.5) << "the stand-in did stop this program";
   EXPECT_EQ(ReadFile(lp.path("job")), "Name :\r\n");
 }
 
+extern "C" void IgnoreResume(int) {}
+
+TEST(PrinterSpooler, AFloodOfSignalsDoesNotStretchTheLimit) {
+  // Every SIGCONT cuts a look of the wait short, as the terminal's resume handler does in
+  // the program; SIGWINCH comes too. None of it stops the program, so the limit still holds.
+  StandInCommand lp("lp", "echo $$ > \"$here/pid\"; exec sleep 1000");
+  struct sigaction resume {};
+  resume.sa_handler = IgnoreResume;  // no SA_RESTART: the wait returns at each signal
+  sigemptyset(&resume.sa_mask);
+  struct sigaction savedResume {};
+  sigaction(SIGCONT, &resume, &savedResume);
+  const pthread_t waiting = pthread_self();
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const auto until = SteadyClock::now() + std::chrono::seconds(8);
+    for (int i = 0; flooding && SteadyClock::now() < until; ++i) {
+      pthread_kill(waiting, i % 2 == 0 ? SIGCONT : SIGWINCH);
+    }
+  });
+  PosixPrinter printer(kMissingDevice, "lp", 1000);
+  const auto start = SteadyClock::now();
+  const std::string said = PrintLines(printer, {"Name :"});
+  const double seconds = SecondsSince(start);
+  flooding = false;
+  flood.join();
+  sigaction(SIGCONT, &savedResume, nullptr);
+  EXPECT_EQ(said, "Printing failed: print spooler: lp did not finish within 1 s.");
+  EXPECT_LT(seconds, 3.0) << "the limit was stretched";
+  EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
+}
+
 TEST_F(PrinterOnDevice, AFileAtItsSizeLimitFailsThePrintInsteadOfEndingTheRun) {
   // The limit of `ulimit -f`: the write past it raises SIGXFSZ, which must fail this print
   // (EFBIG) as a full printer does, not end the run.
   std::ofstream(path_) << std::string(1024, 'x');
-  const StopSignals stopSignals;
+  const EndingSignals endingSignals;
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit atTheFile = saved;
   atTheFile.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &atTheFile), 0);
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   const std::string said = PrintLines(printer, {"Name :"});
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ + " not ready (File too large)."));
-  EXPECT_EQ(PendingStopSignal(), 0) << "the run goes on";
+  EXPECT_EQ(PendingEndingSignal(), 0) << "the run goes on";
   EXPECT_EQ(ReadFile(path_).size(), 1024u);
 
   // (The same signal sent from outside ends the run: TerminalEndings, on the real program.)
 }
 
-TEST(PrinterSpooler, AStopSignalWhileWaitingWithdrawsTheJob) {
-  // The stand-in closes its standard error, ignores the stop signals and waits for ever;
+TEST(PrinterSpooler, AnEndingSignalWhileWaitingWithdrawsTheJob) {
+  // The stand-in closes its standard error, ignores the ending signals and waits for ever;
   // before that it sends the signal to this program (by number: never to whoever inherits it).
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
-    const StopSignals stopSignals;
+    const EndingSignals endingSignals;
     StandInCommand lp("lp",
                       "exec 2>&-; trap '' TERM INT HUP QUIT; echo $$ > \"$here/pid\"\n"
                       "cat > /dev/null; kill -" +
                           std::to_string(signal) + " " + std::to_string(getpid()) +
                           "; exec sleep 1000");
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     const auto start = SteadyClock::now();
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: Interrupted system call.");
     EXPECT_LT(SecondsSince(start), 5.0);
-    EXPECT_EQ(PendingStopSignal(), signal);
+    EXPECT_EQ(PendingEndingSignal(), signal);
     EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
   }
 }
@@ -635,14 +687,14 @@ TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
   sigaction(SIGCHLD, &ignore, &saved);
   {
     // Ignored SIGCHLD: the system reaps the child itself and the wait for it fails.
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: cannot wait for lp: No child processes.");
   }
   {
     // The program's signal set-up gives SIGCHLD its default: the exit status is seen.
-    const StopSignals stopSignals;
-    PrinterChannel printer(kMissingDevice, "lp");
+    const EndingSignals endingSignals;
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: lp exited with status 1.");
   }
@@ -652,13 +704,20 @@ TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
   sigaction(SIGCHLD, &saved, nullptr);
 }
 
-TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
+TEST(PrinterSpooler, AnOpenShortOfDescriptorsIsNoPrinterNotReady) {
   // Every descriptor up to a low limit is taken: the device cannot be opened, for a reason
-  // that says nothing about whether the machine has one.
+  // that says nothing of the printer. Where nothing stands at the device's path, the machine
+  // has none, and the spooler is tried; where a device stands there, the print fails with
+  // the reason, and the next one tries the device again.
   StandInCommand lp("lp", kRecordingSpooler);  // made first: it needs descriptors
+  char pattern[] = "/tmp/dicewright-lp0-XXXXXX";
+  const int file = mkstemp(pattern);
+  ASSERT_GE(file, 0);
+  close(file);
+  const std::string device = pattern;
   // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
   // object: one print beforehand does that while descriptors are still free.
-  PrinterChannel warmUp("/dev/null");
+  PosixPrinter warmUp("/dev/null");
   ASSERT_EQ(PrintLines(warmUp, {"x"}), "");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -668,15 +727,23 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
   std::vector<int> taken;
   for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
 
-  PrinterChannel printer(kMissingDevice, "lp");
-  EXPECT_FALSE(printer.usesSpooler());
-  const std::string line = PrintLines(printer, {"x"});
+  PosixPrinter missing(kMissingDevice, "lp");
+  const bool missingUsesSpooler = missing.usesSpooler();
+  const std::string missingSaid = PrintLines(missing, {"x"});
+  PosixPrinter present(device.c_str(), "lp");
+  const std::string presentSaid = PrintLines(present, {"x"});
 
   for (const int fd : taken) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(line, ScreenLine(std::string("Printing failed: printer ") + kMissingDevice +
-                             " not ready (Too many open files)."));
-  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
-  EXPECT_TRUE(printer.usesSpooler());
+  EXPECT_TRUE(missingUsesSpooler);
+  EXPECT_EQ(missingSaid, "Printing failed: print spooler: Too many open files.");
+  EXPECT_EQ(PrintLines(missing, {"again"}), "Sent to the print spooler.");
   EXPECT_EQ(ReadFile(lp.path("job1")), "again\r\n");
+  EXPECT_EQ(presentSaid, ScreenLine("Printing failed: printer " + device +
+                                    " could not be opened (Too many "
+                                    "open files)."));
+  EXPECT_FALSE(present.usesSpooler());
+  EXPECT_EQ(PrintLines(present, {"again"}), "");
+  EXPECT_EQ(ReadFile(device), "again\r\n");
+  std::remove(device.c_str());
 }

@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/key_reader.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST(InputBuffer, KeysOnATerminalWaitOnlyWhereTheBufferIsEmpty) {
   }
 }
 
-TEST(InputBuffer, TheScreenIsHandedOnBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
+TEST(InputBuffer, TheScreenIsFlushedBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
   ChunkedPipe device({{"Bob\nm\n"}, {"7\n"}}, false);
   {
     Console console(device);
@@ -303,9 +304,9 @@ TEST(InputBuffer, ATimedWaitOnATerminalTimesOutWhateverItWatches) {
   EXPECT_EQ(seen, "timeout");
 }
 
-TEST(InputBuffer, AStopSignalIsSeenWhileKeysWaitInTheBuffer) {
+TEST(InputBuffer, AnEndingSignalIsSeenWhileKeysWaitInTheBuffer) {
   // A signal that ends the run must not wait until the keys typed ahead have been used up.
-  const StopSignals signals;
+  const EndingSignals signals;
   WatchedPipe keyboard;
   keyboard.type("abc");
   EXPECT_EQ(Next(*keyboard.input), "a");

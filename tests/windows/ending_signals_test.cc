@@ -1,7 +1,7 @@
 // The console-control handler, called as Windows would call it: wine never sends logoff or
 // shutdown, nor two events at once.
 
-#include "console/windows/console_stops.h"
+#include "console/windows/ending_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ bool Set(void* event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 }  // namespace
 
-TEST(ConsoleStops, TheFirstStopIsKeptWhateverComesAfterIt) {
+TEST(EndingSignals, TheFirstEndingSignalIsKeptWhateverComesAfterIt) {
   struct Case {
     const char* note;
     DWORD first;
@@ -44,36 +44,36 @@ TEST(ConsoleStops, TheFirstStopIsKeptWhateverComesAfterIt) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     gGivenBack = 0;
-    const ConsoleStops stops(GiveBack);
-    EXPECT_EQ(PendingStopSignal(), 0);
-    EXPECT_FALSE(Set(StopEvent()));
+    const EndingSignals endings(GiveBack);
+    EXPECT_EQ(PendingEndingSignal(), 0);
+    EXPECT_FALSE(Set(EndingSignalEvent()));
     EXPECT_TRUE(OnConsoleControl(row.first));
-    EXPECT_EQ(PendingStopSignal(), row.kept);
-    EXPECT_TRUE(Set(StopEvent())) << "a wait for a key ends";
+    EXPECT_EQ(PendingEndingSignal(), row.kept);
+    EXPECT_TRUE(Set(EndingSignalEvent())) << "a wait for a key ends";
     EXPECT_TRUE(OnConsoleControl(row.second));
-    EXPECT_EQ(PendingStopSignal(), row.kept);
+    EXPECT_EQ(PendingEndingSignal(), row.kept);
     EXPECT_FALSE(OnConsoleControl(99)) << "an event it does not know is left to others";
-    EXPECT_EQ(PendingStopSignal(), row.kept);
+    EXPECT_EQ(PendingEndingSignal(), row.kept);
     EXPECT_EQ(gGivenBack, 0) << "Ctrl-C and Ctrl-Break leave the console to the run";
   }
-  EXPECT_EQ(PendingStopSignal(), 0) << "nothing pending once the handler is gone";
+  EXPECT_EQ(PendingEndingSignal(), 0) << "nothing pending once the handler is gone";
 }
 
-TEST(ConsoleStops, LogoffShutdownAndTheWindowClosingGiveTheConsoleBackAtOnce) {
+TEST(EndingSignals, LogoffShutdownAndTheWindowClosingGiveTheConsoleBackAtOnce) {
   // Windows ends the process soon after these: each gives the console back before anything
-  // else, while the first stop, logoff, stays the one kept. The handler then waits for the run
-  // to end, on Windows' thread: here one of the test's own for each event.
+  // else, while the first ending signal, logoff, stays the one kept. The handler then waits
+  // for the run to end, on Windows' thread: here one of the test's own for each event.
   gGivenBack = 0;
   std::vector<std::thread> handlers;
   {
-    const ConsoleStops stops(GiveBack);
+    const EndingSignals endings(GiveBack);
     int count = 0;
     for (const DWORD event : {CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT, CTRL_CLOSE_EVENT}) {
       SCOPED_TRACE(event);
       handlers.emplace_back([event] { OnConsoleControl(event); });
       EXPECT_TRUE(GivenBack(++count));
-      EXPECT_EQ(PendingStopSignal(), 15);
-      EXPECT_TRUE(Set(StopEvent()));
+      EXPECT_EQ(PendingEndingSignal(), 15);
+      EXPECT_TRUE(Set(EndingSignalEvent()));
     }
   }
   for (std::thread& handler : handlers) handler.join();

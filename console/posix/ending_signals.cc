@@ -1,4 +1,4 @@
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/exit_code.h"
+#include "console/failure_report.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr int kSignalLimit = 128;
 #endif
 
 // State shared with the handler: plain data, set up before the handler exists.
-volatile std::sig_atomic_t gStopSignal = 0;
+volatile std::sig_atomic_t gEndingSignal = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 bool gInstalled = false;
@@ -56,9 +56,9 @@ struct Saved {
 };
 Saved gSaved[kSignalLimit];
 
-extern "C" void OnStopSignal(int signal) {
+extern "C" void OnEndingSignal(int signal) {
   const int savedErrno = errno;
-  if (gStopSignal == 0) gStopSignal = signal;
+  if (gEndingSignal == 0) gEndingSignal = signal;
   const char wake = 1;
   (void)!::write(gWakeWrite, &wake, 1);  // a full pipe already wakes the poll
   errno = savedErrno;
@@ -70,13 +70,13 @@ extern "C" void OnStopSignal(int signal) {
 // SIGXFSZ from outside ends the run.
 extern "C" void OnFileSizeLimit(int signal, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
-  OnStopSignal(signal);
+  OnEndingSignal(signal);
 }
 
 void Install(int signal, struct sigaction& action) {
   if (signal <= 0 || signal >= kSignalLimit) return;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a blocked read or write must return to see the stop.
+  // No SA_RESTART: a blocked read or write must return to see the ending signal.
   gSaved[signal].changed = sigaction(signal, &action, &gSaved[signal].action) == 0;
 }
 
@@ -86,7 +86,7 @@ void Set(int signal, void (*handler)(int)) {
   Install(signal, action);
 }
 
-// A stop signal is caught unless it was ignored when the run began.
+// An ending signal is caught unless it was ignored when the run began.
 void Catch(int signal) {
   struct sigaction current {};
   if (sigaction(signal, nullptr, &current) != 0) return;
@@ -98,7 +98,7 @@ void Catch(int signal) {
     Install(signal, action);
     return;
   }
-  Set(signal, OnStopSignal);
+  Set(signal, OnEndingSignal);
 }
 
 bool MakeWakePipe() {
@@ -115,11 +115,12 @@ bool MakeWakePipe() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
-  assert(!gInstalled && "signal handlers belong to the process: one StopSignals at a time");
+EndingSignals::EndingSignals() {
+  assert(!gInstalled && "signal handlers belong to the process: one EndingSignals at a time");
   gInstalled = true;
-  gStopSignal = 0;
-  (void)MakeWakePipe();  // without it a stop is still seen, at the next return from a wait
+  gEndingSignal = 0;
+  (void)
+      MakeWakePipe();  // without it an ending signal is still seen, at the next return from a wait
   for (const int signal : kEndingSignals) Catch(signal);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
@@ -128,7 +129,7 @@ StopSignals::StopSignals() {
   Set(SIGCHLD, SIG_DFL);
 }
 
-StopSignals::~StopSignals() {
+EndingSignals::~EndingSignals() {
   for (int signal = 1; signal < kSignalLimit; ++signal) {
     if (gSaved[signal].changed) sigaction(signal, &gSaved[signal].action, nullptr);
     gSaved[signal].changed = false;
@@ -136,14 +137,14 @@ StopSignals::~StopSignals() {
   if (gWakeRead >= 0) close(gWakeRead);
   if (gWakeWrite >= 0) close(gWakeWrite);
   gWakeRead = gWakeWrite = -1;
-  // A stop that came while this one lived is not pending for whatever comes after it.
-  gStopSignal = 0;
+  // An ending signal that came while this one lived is not pending for whatever comes after it.
+  gEndingSignal = 0;
   gInstalled = false;
 }
 
-int PendingStopSignal() { return gStopSignal; }
+int PendingEndingSignal() { return gEndingSignal; }
 
-int StopSignalWakeDescriptor() { return gWakeRead; }
+int EndingSignalWakeDescriptor() { return gWakeRead; }
 
 void EndBySignal(int signal) {
   struct sigaction byDefault {};
