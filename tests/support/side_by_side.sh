@@ -3,9 +3,10 @@
 # machine has processors (bash 5.1 or later); the quick test command's one ctest test of them (ctest itself runs one
 # test at a time unless asked for more).
 #   side_by_side.sh LIST
-# LIST holds a line for each test: its name, then its command and arguments, the fields split
-# by the character 0x1F. Exit status 77 from a test is a skip. Fails if a test fails or, for a
-# GoogleTest filter, runs no test at all (a test renamed and not in the list).
+# LIST holds a line for each test: its name, a lock (or nothing), then its command and its
+# arguments, the fields split by the character 0x1F. Tests of one lock take turns. Exit status
+# 77 from a test is a skip. Fails if a test fails or, for a GoogleTest filter, runs no test at
+# all (a test renamed and not in the list).
 set -u
 # Job control: a shell without it starts background commands with SIGINT and SIGQUIT ignored,
 # which the tests would hand on to the programs they run. Each test is a process group of its
@@ -15,6 +16,7 @@ list=$1
 said=$(mktemp -d)
 names=()
 running=()
+locks=()
 finish() {
   local pid
   for pid in "${running[@]}"; do kill -TERM -- "-$pid" 2>/dev/null; done
@@ -33,9 +35,10 @@ reap() {
   wait -n -p pid "${running[@]}" || status=$?
   for i in "${!running[@]}"; do [[ ${running[i]} == "$pid" ]] && break; done
   local name=${names[i]}
-  unset 'running[i]' 'names[i]'
+  unset 'running[i]' 'names[i]' 'locks[i]'
   running=("${running[@]}")
   names=("${names[@]}")
+  locks=("${locks[@]}")
   if ((status == 77)); then
     echo "skipped: $name"
   elif ((status != 0)); then
@@ -51,15 +54,24 @@ reap() {
   fi
 }
 
+# Whether a test that is running holds the lock.
+held() {
+  local lock
+  [[ -n $1 ]] || return 1
+  for lock in "${locks[@]}"; do [[ $lock == "$1" ]] && return 0; done
+  return 1
+}
+
 declare -A last
 while IFS=$'\x1f' read -r -a fields; do
-  ((${#fields[@]} >= 2)) || continue
-  ((${#running[@]} < at_once)) || reap
+  ((${#fields[@]} >= 3)) || continue
   name=${fields[0]}
+  while ((${#running[@]} >= at_once)) || held "${fields[1]}"; do reap; done
   last[$name]=${fields[-1]}
-  "${fields[@]:1}" </dev/null >"$said/$name" 2>&1 &
+  "${fields[@]:2}" </dev/null >"$said/$name" 2>&1 &
   running+=($!)
   names+=("$name")
+  locks+=("${fields[1]}")
 done <"$list"
 while ((${#running[@]} > 0)); do reap; done
 exit "$failed"
