@@ -200,7 +200,8 @@ std::string SignalsNotGivenBack(int shift) {
   close(report[1]);
   std::string said;
   char chunk[256];
-  for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;) said.append(chunk, got);
+  for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;)
+    said.append(chunk, static_cast<std::size_t>(got));
   close(report[0]);
   int status = 0;
   waitpid(child, &status, 0);

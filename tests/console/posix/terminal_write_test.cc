@@ -19,7 +19,8 @@ namespace {
 std::string ReadAll(int fd) {
   std::string bytes;
   char chunk[256];
-  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;)
+    bytes.append(chunk, static_cast<std::size_t>(got));
   return bytes;
 }
 
