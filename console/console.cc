@@ -276,6 +276,9 @@ void Console::typeLine(TypedLine& line) {
   line.promptLength = line.promptKnown ? prompt.size() : 0;
   prompt.copy(line.prompt, line.promptLength);
   for (;;) {
+    // A full line keeps only the count of what follows: plain text goes in bulk, and every
+    // other key (an edit, Enter, a character beyond ASCII, Escape) one at a time as below.
+    if (line.characters == kLineCapacity) line.unseen += keys_.skipWaitingPlainKeys();
     handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);

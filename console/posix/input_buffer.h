@@ -22,6 +22,9 @@ class InputBuffer {
   IoResult readByte(int timeoutMs, unsigned char& byte);
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
+  // Takes the bytes of printable ASCII at the buffer's front, up to the first other byte, and
+  // returns how many; reads and waits for nothing.
+  std::size_t skipPlainBytes();
 
   // From now on a wait for a new key (timeoutMs < 0) that finds no byte also ends when the
   // flag is set, a resume after a stop (the SIGCONT handler sets it): it clears the flag and

@@ -25,6 +25,7 @@ class PosixTerminal final : public ConsoleDevice {
   bool isSmart() const override { return smart_; }
   int columns() const override;
   bool inputWaiting() const override { return input_.waiting(); }
+  std::size_t skipWaitingPlainBytes() override { return input_.skipPlainBytes(); }
 
   // Gives the keyboard back in the user's settings now, for good.
   void restoreUserSettings();
