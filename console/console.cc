@@ -268,13 +268,18 @@ void Console::typeLine(TypedLine& line) {
   line.length = 0;
   line.characters = 0;
   line.unseen = 0;
-  // The prompt: the row as the screen will show it once what is gathered is handed on.
-  ScreenRow row = sink_.row();
-  row.keep(screen_.gathered());
-  std::string_view prompt;
-  line.promptKnown = row.plain(prompt);
-  line.promptLength = line.promptKnown ? prompt.size() : 0;
-  prompt.copy(line.prompt, line.promptLength);
+  // The prompt: the row as the screen will show it once what is gathered is handed on. Only
+  // a line that is echoed is ever drawn again with it.
+  line.promptKnown = false;
+  line.promptLength = 0;
+  if (device_.isInteractive()) {
+    ScreenRow row = sink_.row();
+    row.keep(screen_.gathered());
+    std::string_view prompt;
+    line.promptKnown = row.plain(prompt);
+    line.promptLength = line.promptKnown ? prompt.size() : 0;
+    prompt.copy(line.prompt, line.promptLength);
+  }
   for (;;) {
     // A full line keeps only the count of what follows: plain text goes in bulk, and every
     // other key (an edit, Enter, a character beyond ASCII, Escape) one at a time as below.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/column_width.h"
+#include "console/plain_text.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void UseUtf8CharacterType() {
 }
 
 int ColumnWidth(char32_t character) {
+  // Printable ASCII takes one column in every UTF-8 character type: no call needed.
+  if (character < 0x80 && IsPlainByte(static_cast<unsigned char>(character))) return 1;
   // wchar_t holds a code point here (glibc and the BSDs: __STDC_ISO_10646__).
   const int width = wcwidth(static_cast<wchar_t>(character));
   // A character the C library does not know still takes a column on the terminal.
