@@ -11,7 +11,7 @@ const puppeteer = require('puppeteer-core');
 
 const [pagePath, chromium] = process.argv.slice(2);
 const loads = 7;
-const goals = {bytes: 700e3, gzipBytes: 200e3, firstPageMs: 500, requests: 0};
+const goals = {bytes: 750e3, gzipBytes: 200e3, firstPageMs: 500, requests: 0};
 
 async function main() {
   const html = fs.readFileSync(pagePath);

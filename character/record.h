@@ -57,6 +57,16 @@ struct SpellPointsAndBook {
   SpellText spellbook[kSpellbookSize];  // entries 1 to 6; Read Magic is implicit, not stored
 };
 
+// The five first-level saving throws of the class, unadjusted (a class's bonuses to them stand
+// in its special abilities), in the order of the sheets.
+struct SavingThrows {
+  std::int8_t paralyzationPoisonDeathMagic;
+  std::int8_t petrificationPolymorph;
+  std::int8_t rodStaffWand;
+  std::int8_t breathWeapon;
+  std::int8_t spell;
+};
+
 // One of four variants over shared storage; an Assassin uses none. Leftovers of an earlier
 // character of another class may stand here and must never be read.
 union ClassTail {
@@ -91,4 +101,5 @@ struct alignas(64) CharacterRecord {
   std::int16_t damageBonus;
   CharacterClass characterClass;
   ClassTail tail;
+  SavingThrows savingThrows;
 };

@@ -25,6 +25,9 @@ struct Layout {
   std::size_t cursorRow = 0;   // rows below the first
   bool columnsKnown = true;    // false when an emoji sequence might be drawn either way
   bool reachesMargin = false;  // some of it stands in the row's last column, or wrapped
+  // false when a character is wider than a whole row, which terminals draw each in their own
+  // way (or not at all): the rows it takes are not known.
+  bool rowsKnown = true;
 };
 
 // Lays text out after `x` columns of the first row, as a terminal does: a character that does
@@ -40,6 +43,7 @@ void LayOut(std::string_view text, std::size_t width, std::size_t& x, Layout& la
       x += columns;
       continue;
     }
+    if (columns > width) layout.rowsKnown = false;
     if (x % width != 0 && x % width + columns > width) x += width - x % width;
     x += columns;
     if (x >= width) layout.reachesMargin = true;
@@ -88,20 +92,6 @@ std::optional<std::int16_t> ParseNumber(std::string_view word) {
   if (negative) value = -value;
   if (value > 32767) return std::nullopt;
   return static_cast<std::int16_t>(value);
-}
-
-// The length in bytes of the first characters of text that take at most maxColumns columns
-// together, so that a line of wide characters is held to as many columns as characters.
-std::size_t FirstColumnsLength(std::string_view text, std::size_t maxColumns) {
-  std::size_t columns = 0;
-  for (std::string_view rest = text; !rest.empty();) {
-    char32_t character = 0;
-    const std::size_t used = DecodeUtf8(rest, character);
-    columns += static_cast<std::size_t>(ColumnWidth(character));
-    if (columns > maxColumns) return static_cast<std::size_t>(rest.data() - text.data());
-    rest.remove_prefix(used);
-  }
-  return text.size();
 }
 
 }  // namespace
@@ -208,6 +198,7 @@ void Console::takeBack(TypedLine& line, std::size_t keep) {
   const std::string_view all(line.bytes, line.length);
   const std::string_view gone = all.substr(keep);
   line.characters -= CountCharacters(gone);
+  line.columns -= ColumnsApart(gone);
   line.length = keep;
   if (!device_.isInteractive()) return;
   const std::size_t width = static_cast<std::size_t>(device_.columns() > 0 ? device_.columns() : 0);
@@ -216,14 +207,14 @@ void Console::takeBack(TypedLine& line, std::size_t keep) {
   LayOut(std::string_view(line.prompt, line.promptLength), width, x, before);
   LayOut(all, width, x, before);
   if (device_.isSmart() && line.promptKnown && (!before.columnsKnown || before.reachesMargin)) {
-    drawAgain(line, before.cursorRow);
+    drawAgain(line, before.rowsKnown ? before.cursorRow : kRowsNotKnown);
   } else {
     eraseColumns(ColumnsApart(gone));
   }
 }
 
 void Console::drawAgain(const TypedLine& line, std::size_t rowsUp) {
-  if (!device_.isSmart()) {
+  if (!device_.isSmart() || rowsUp == kRowsNotKnown) {
     echo(kNewRow);
   } else {
     echo(kRowStart);
@@ -264,9 +255,11 @@ bool Console::editLine(TypedLine& line, int key) {
   return false;
 }
 
-void Console::typeLine(TypedLine& line) {
+void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
   line.length = 0;
   line.characters = 0;
+  line.columns = 0;
+  line.maxCharacters = maxCharacters < kLineCapacity ? maxCharacters : kLineCapacity;
   line.unseen = 0;
   // The prompt: the row as the screen will show it once what is gathered is handed on. Only
   // a line that is echoed is ever drawn again with it.
@@ -306,36 +299,40 @@ void Console::typeLine(TypedLine& line) {
     // A mark of no column first on the line would join the prompt's last character on the
     // screen, where taking it back could not undo it.
     if (line.length == 0 && ColumnWidth(static_cast<char32_t>(key)) == 0) continue;
-    if (line.characters == kLineCapacity) {
-      ++line.unseen;
-      continue;
-    }
-    const std::size_t used = EncodeUtf8(static_cast<char32_t>(key), line.bytes + line.length);
-    echo(std::string_view(line.bytes + line.length, used));
-    line.length += used;
-    ++line.characters;
+    takeCharacter(line, static_cast<char32_t>(key));
   }
   // The cursor goes to the next line whether or not the typing was echoed, so that the
   // screen keeps its layout when the keyboard is a pipe.
   screen_.endLine();
 }
 
+// The line shows what it keeps: once a character does not fit, in characters or in columns,
+// neither it nor anything typed after it is taken.
+void Console::takeCharacter(TypedLine& line, char32_t character) {
+  const auto columns = static_cast<std::size_t>(ColumnWidth(character));
+  if (line.unseen > 0 || line.characters == line.maxCharacters ||
+      line.columns + columns > line.maxCharacters) {
+    ++line.unseen;
+    return;
+  }
+  const std::size_t used = EncodeUtf8(character, line.bytes + line.length);
+  echo(std::string_view(line.bytes + line.length, used));
+  line.length += used;
+  ++line.characters;
+  line.columns += columns;
+}
+
 std::size_t Console::readLine(char* buffer, std::size_t maxCharacters) {
   TypedLine line;
-  typeLine(line);
-  const std::size_t kept = FirstColumnsLength(
-      std::string_view(line.bytes,
-                       FirstCharactersLength(std::string_view(line.bytes, line.length),
-                                             maxCharacters, maxCharacters * kMaxCharacterBytes)),
-      maxCharacters);
-  for (std::size_t i = 0; i < kept; ++i) buffer[i] = line.bytes[i];
-  return kept;
+  typeLine(line, maxCharacters);
+  for (std::size_t i = 0; i < line.length; ++i) buffer[i] = line.bytes[i];
+  return line.length;
 }
 
 std::optional<std::int16_t> Console::readNumber() {
   for (;;) {
     TypedLine line;
-    typeLine(line);
+    typeLine(line, kLineCapacity);
     std::string_view text(line.bytes, line.length);
     std::size_t start = 0;
     while (start < text.size() && IsBlank(text[start])) ++start;

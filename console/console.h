@@ -32,9 +32,9 @@ class Console {
 
   // Reads a line ended by Enter and keeps its first max characters, blanks and case as typed,
   // and no more of them than take max columns on the screen (a wide character takes two); the
-  // rest of the line is discarded and the cursor stands at the start of the next line.
-  // Only text characters are kept: control characters (C0, DEL, C1) and bytes that form no
-  // well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
+  // rest of the line is discarded, and not echoed, and the cursor stands at the start of the
+  // next line. Only text characters are kept: control characters (C0, DEL, C1) and bytes that form
+  // no well-formed UTF-8 character are dropped, so the line is plain UTF-8 text.
   template <std::size_t N>
   void readLine(BoundedText<N>& line) {
     char bytes[BoundedText<N>::kCapacity];
@@ -64,7 +64,11 @@ class Console {
     char bytes[kLineCapacity * kMaxCharacterBytes];
     std::size_t length;      // in bytes
     std::size_t characters;  // in characters
-    std::size_t unseen;      // characters typed past kLineCapacity: neither kept nor echoed
+    std::size_t columns;     // of the characters drawn apart
+    // The most characters, and the most columns, the line keeps; typing past either is
+    // neither kept nor echoed, and counted in unseen.
+    std::size_t maxCharacters;
+    std::size_t unseen;
     // What stood on the screen row before the line (its prompt), when it is plain text that
     // began the row: a line drawn again is drawn with it.
     char prompt[kPromptCapacity];
@@ -97,13 +101,18 @@ class Console {
     ScreenRow row_{{}, 0, true};
   };
 
-  void typeLine(TypedLine& line);
+  // Reads a line of at most maxCharacters characters and as many columns.
+  void typeLine(TypedLine& line, std::size_t maxCharacters);
+  // Takes a text character into the line and echoes it, or counts it unseen past the limits.
+  void takeCharacter(TypedLine& line, char32_t character);
   bool editLine(TypedLine& line, int key);
   // Takes the line back to its first `keep` bytes, on the screen too.
   void takeBack(TypedLine& line, std::size_t keep);
   // Draws the prompt and the line again from the start of the prompt's row, which lies
-  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, on a new row.
+  // rowsUp rows above the cursor's; on a screen that cannot move the cursor, or where those
+  // rows are not known (kRowsNotKnown), on a new row.
   void drawAgain(const TypedLine& line, std::size_t rowsUp);
+  static constexpr std::size_t kRowsNotKnown = static_cast<std::size_t>(-1);
   void eraseColumns(std::size_t columns);
   int readKey();
   void handOnBeforeWaiting();

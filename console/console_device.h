@@ -41,4 +41,7 @@ class ConsoleDevice {
   // up to the first other byte, each a key of its own, and returns how many; waits for nothing.
   // For a line that keeps no more, which needs only their count. 0 where it cannot.
   virtual std::size_t skipWaitingPlainBytes() { return 0; }
+  // Takes the next keyboard byte if it is `byte` and has come already or can be read without
+  // waiting; true when it was taken. A device that cannot look ahead takes nothing.
+  virtual bool takeIfNext(unsigned char /*byte*/) { return false; }
 };

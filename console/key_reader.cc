@@ -49,7 +49,12 @@ IoResult KeyReader::readKey(int& key) {
   }
   if (result.status != IoStatus::kOk) return result;
 
-  if (byte == key::kCarriageReturn) afterCarriageReturn_ = true;
+  // The line feed of a CR LF goes with its carriage return when it is there already, so that
+  // nothing of the line is left to whoever reads the input next; one that comes later is
+  // passed over when it does.
+  if (byte == key::kCarriageReturn) {
+    afterCarriageReturn_ = !device_.takeIfNext(static_cast<unsigned char>(key::kLineFeed));
+  }
   key = byte == key::kEscape && device_.isInteractive() ? readAfterEscape() : readCharacter(byte);
   return {IoStatus::kOk};
 }

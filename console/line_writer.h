@@ -51,13 +51,19 @@ class LineWriter {
   LineWriter& text(const BoundedText<Max>& text) {
     constexpr std::size_t kBlock = 32;
     static_assert(BoundedText<Max>::kCapacity >= kBlock);
-    if (text.size() <= kBlock && free() >= kBlock) [[likely]] {
-      std::memcpy(room_.out, text.view().data(), kBlock);
+    return textInBlock<kBlock>(text.view());
+  }
+  // A text whose storage holds Block bytes from its start, whatever its length: copied as one
+  // block of that known size where the room allows, and counted for its own length.
+  template <std::size_t Block>
+  LineWriter& textInBlock(std::string_view text) {
+    if (text.size() <= Block && free() >= Block) [[likely]] {
+      std::memcpy(room_.out, text.data(), Block);
       room_.out += text.size();
       atLineStart_ = atLineStart_ && text.empty();
       return *this;
     }
-    return this->text(text.view());
+    return this->text(text);
   }
   // value right-aligned in width columns, blanks on the left; width 0 writes it as is.
   LineWriter& number(long value, int width = 0) {

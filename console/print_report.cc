@@ -4,10 +4,19 @@
 #include "console/plain_text.h"
 
 void PrintReport::deviceFailed(std::string_view device, std::string_view reason) {
+  deviceLine(device, " not ready (", reason);
+}
+
+void PrintReport::deviceNotOpened(std::string_view device, std::string_view reason) {
+  deviceLine(device, " could not be opened (", reason);
+}
+
+void PrintReport::deviceLine(std::string_view device, std::string_view what,
+                             std::string_view reason) {
   start();
   add("Printing failed: printer ");
   add(device);
-  add(" not ready (");
+  add(what);
   addTheirs(reason);
   add(").");
   finish();

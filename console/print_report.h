@@ -10,6 +10,9 @@ class PrintReport {
   void clear() { length_ = 0; }
   // "Printing failed: printer DEVICE not ready (REASON)."
   void deviceFailed(std::string_view device, std::string_view reason);
+  // "Printing failed: printer DEVICE could not be opened (REASON)." when the system was short
+  // of something (descriptors, memory), which says nothing of the printer.
+  void deviceNotOpened(std::string_view device, std::string_view reason);
   // "Printing failed: print spooler: REASON."
   void spoolerFailed(std::string_view reason);
   // "Sent to the print spooler: ANSWER." or, when it said nothing, "Sent to the print spooler."
@@ -21,6 +24,7 @@ class PrintReport {
   static constexpr std::size_t kColumns = 79;
 
   void start() { length_ = 0; }
+  void deviceLine(std::string_view device, std::string_view what, std::string_view reason);
   void add(std::string_view text);
   // Another program's words: plain text only, without the blanks and full stop at its end
   // (the line puts its own after it).

@@ -37,7 +37,9 @@ function(debian_date iso result)
   set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
-# --- changelog: "## VERSION (DATE)" opens an entry, "- " a change, indented lines go on.
+# --- changelog: "## VERSION (DATE)" opens an entry, "### HEADING" a group of its changes
+# (written "[ HEADING ]", as Debian's changelogs group changes), "- " a change, indented lines
+# go on.
 file(STRINGS "${CHANGELOG}" lines)
 set(debian "")
 set(version "")
@@ -49,6 +51,13 @@ foreach(line IN LISTS lines)
     set(version "${CMAKE_MATCH_1}")
     debian_date("${CMAKE_MATCH_2}" date)
     string(APPEND debian "dicewright (${version}) unstable; urgency=medium\n\n")
+    set(in_group FALSE)
+  elseif(version AND line MATCHES "^### (.*)$")
+    if(in_group)
+      string(APPEND debian "\n")
+    endif()
+    set(in_group TRUE)
+    string(APPEND debian "  [ ${CMAKE_MATCH_1} ]\n")
   elseif(version AND line MATCHES "^- (.*)$")
     string(APPEND debian "  * ${CMAKE_MATCH_1}\n")
   elseif(version AND line MATCHES "^  (.*)$")

@@ -5,6 +5,7 @@
 #include "character/entry_dialogue.h"
 #include "character/welcome_pages.h"
 #include "rules/abilities.h"
+#include "rules/class_extras.h"
 #include "rules/combat_values.h"
 #include "rules/height_weight.h"
 #include "sheet/printed_sheet.h"
@@ -35,6 +36,9 @@ class PrintedSheet final : public SheetWriter {
 
 // Prints the sheet; the printer's line about it, if any, goes on the screen.
 void PrintWithReport(const CharacterRecord& record, Console& console, Printer& printer) {
+  // The screen, the answer's echo included, is shown before the print, which can take long
+  // (a spooler is waited for) or be stopped by Ctrl-Z.
+  console.flush();
   const std::string_view report = printer.print(PrintedSheet(record));
   if (report.empty()) return;
   console.screen().writeText(report);
@@ -71,7 +75,8 @@ void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
   RollAbilities(record, random);
   RollHeightAndWeight(record, random);
   RollCombatValues(record, random);
-  ShowCharacterSheet(record, console, random);
+  RollClassExtras(record, random);
+  ShowCharacterSheet(record, console);
 }
 
 int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {

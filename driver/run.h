@@ -16,9 +16,9 @@
 void RunDicewright(Console& console, Printer& printer, Random& random);
 
 // One roll of the character whose name, sex, race and class are set, in the order that the
-// generator's draws follow: the abilities, height and weight, the combat values, then the
-// screen sheet, which draws the spellbook where it comes to it. The sheet is left gathered on
-// the screen, to be handed on by the next read or flush(). Throws as the console does.
+// generator's draws follow: the abilities, height and weight, the combat values and the class
+// extras (the spellbook), then the screen sheet, which only writes. The sheet is left gathered
+// on the screen, to be handed on by the next read or flush(). Throws as the console does.
 void RollCharacter(CharacterRecord& record, Console& console, Random& random);
 
 // A whole run on the device, to its exit status: runs the program, hands the last screen on,

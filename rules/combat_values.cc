@@ -5,27 +5,31 @@
 
 namespace {
 
-// Hit dice and whether the Constitution bonus may pass the common cap.
+// What a class takes from its hit dice and its scores.
 struct ClassCombat {
   std::int8_t hitDice;
   std::int8_t hitDieFaces;
-  bool uncappedConstitution;
+  std::int8_t extraHitPoints;    // added to the dice: the Cavalier's 3
+  bool uncappedConstitution;     // the bonus may pass the common cap
+  std::int8_t scoreBonusFactor;  // times the Dexterity and Constitution tables: the
+                                 // unarmoured Barbarian's two
+  bool fightsBareHanded;         // the Monk: no Dexterity to armour class, no Strength to hit
 };
 
 // By CharacterClass code. The Cavalier is a warrior but its Constitution bonus is capped.
 constexpr ClassCombat kClassCombat[kClassCount] = {
-    {1, 8, false},   // Cleric
-    {1, 8, false},   // Druid
-    {1, 10, true},   // Fighter
-    {2, 8, true},    // Ranger
-    {1, 12, true},   // Barbarian
-    {1, 10, true},   // Paladin
-    {1, 10, false},  // Cavalier
-    {1, 4, false},   // Magic-User
-    {1, 4, false},   // Illusionist
-    {1, 6, false},   // Thief
-    {1, 6, false},   // Assassin
-    {2, 4, false},   // Monk
+    {1, 8, 0, false, 1, false},   // Cleric
+    {1, 8, 0, false, 1, false},   // Druid
+    {1, 10, 0, true, 1, false},   // Fighter
+    {2, 8, 0, true, 1, false},    // Ranger
+    {1, 12, 0, true, 2, false},   // Barbarian
+    {1, 10, 0, true, 1, false},   // Paladin
+    {1, 10, 3, false, 1, false},  // Cavalier
+    {1, 4, 0, false, 1, false},   // Magic-User
+    {1, 4, 0, false, 1, false},   // Illusionist
+    {1, 6, 0, false, 1, false},   // Thief
+    {1, 6, 0, false, 1, false},   // Assassin
+    {2, 4, 0, false, 1, true},    // Monk
 };
 
 // Constitution's hit points per hit die, by score from 2 (an Elf's roll of 3) to 19; a
@@ -108,6 +112,18 @@ std::int16_t SpellsPerDay(CharacterClass characterClass, std::int8_t wisdom) {
   return static_cast<std::int16_t>(base + bonus);
 }
 
+// The first-level saving throws of the four class groups.
+constexpr SavingThrows kPriestSaves = {10, 13, 14, 16, 15};   // Cleric, Druid
+constexpr SavingThrows kWarriorSaves = {14, 15, 16, 17, 17};  // the warriors
+constexpr SavingThrows kWizardSaves = {14, 13, 11, 15, 12};   // Magic-User, Illusionist
+constexpr SavingThrows kRogueSaves = {13, 12, 14, 16, 15};    // Thief, Assassin, Monk
+
+// By CharacterClass code.
+constexpr const SavingThrows* kClassSaves[kClassCount] = {
+    &kPriestSaves,  &kPriestSaves, &kWarriorSaves, &kWarriorSaves, &kWarriorSaves, &kWarriorSaves,
+    &kWarriorSaves, &kWizardSaves, &kWizardSaves,  &kRogueSaves,   &kRogueSaves,   &kRogueSaves,
+};
+
 // The row of a table by score; a score beyond the table takes its nearest row.
 template <std::size_t N>
 std::int8_t ByScore(const std::int8_t (&table)[N], std::int8_t lowest, std::int8_t score) {
@@ -120,11 +136,16 @@ std::int8_t ByScore(const std::int8_t (&table)[N], std::int8_t lowest, std::int8
 void RollCombatValues(CharacterRecord& record, Random& random) {
   const ClassCombat& combat = kClassCombat[static_cast<int>(record.characterClass)];
 
-  record.hpBonus = ByScore(kConstitutionHpBonus, kLowestConstitutionRow, record.constitution);
+  const int constitutionBonus =
+      ByScore(kConstitutionHpBonus, kLowestConstitutionRow, record.constitution);
+  record.hpBonus = static_cast<std::int8_t>(combat.scoreBonusFactor * constitutionBonus);
   if (record.hpBonus > kCappedHpBonus && !combat.uncappedConstitution) {
     record.hpBonus = kCappedHpBonus;
   }
-  record.acBonus = ByScore(kDexterityAcBonus, kLowestDexterityRow, record.dexterity);
+  const int dexterityBonus = ByScore(kDexterityAcBonus, kLowestDexterityRow, record.dexterity);
+  record.acBonus = combat.fightsBareHanded
+                       ? std::int8_t{0}
+                       : static_cast<std::int8_t>(combat.scoreBonusFactor * dexterityBonus);
 
   std::int16_t dieResult = 0;
   for (int die = 0; die < combat.hitDice; ++die) {
@@ -132,7 +153,8 @@ void RollCombatValues(CharacterRecord& record, Random& random) {
   }
   if (dieResult <= kLowDieResult) dieResult = kLeastHitPoints;
   // The Constitution adjustment counts once per hit die.
-  record.hitPoints = static_cast<std::int16_t>(dieResult + combat.hitDice * record.hpBonus);
+  record.hitPoints = static_cast<std::int16_t>(dieResult + combat.extraHitPoints +
+                                               combat.hitDice * record.hpBonus);
   if (record.hitPoints <= kLowDieResult) record.hitPoints = kLeastHitPoints;
 
   // A positive acBonus stays as computed, but the armour class never goes above 10.
@@ -143,6 +165,8 @@ void RollCombatValues(CharacterRecord& record, Random& random) {
   if (record.strength == kExceptionalStrength && IsWarrior(record.characterClass)) {
     record.tail.exceptionalStrength = static_cast<std::int8_t>(random.RandomBelow(kPercentile) + 1);
     strength = ExceptionalEffect(record.tail.exceptionalStrength);
+  } else if (combat.fightsBareHanded) {
+    strength = kStrengthEffects[0];  // as the Strength of 15 or less that carries nothing
   } else {
     const std::int8_t row = std::clamp(record.strength, kLowestStrengthRow, kHighestStrengthRow);
     strength = kStrengthEffects[row - kLowestStrengthRow];
@@ -154,4 +178,5 @@ void RollCombatValues(CharacterRecord& record, Random& random) {
       record.characterClass == CharacterClass::Druid) {
     record.tail.spellsPerDay = SpellsPerDay(record.characterClass, record.wisdom);
   }
+  record.savingThrows = *kClassSaves[static_cast<int>(record.characterClass)];
 }

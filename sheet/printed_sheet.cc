@@ -69,6 +69,43 @@ constexpr int kMonkSkillIndent = 6;
 
 // ---- The two parts of the sheet ----
 
+constexpr std::string_view kCharismaLabel = "Charisma :       ";
+// Where the saving throws' heading and items start.
+constexpr std::size_t kSavingThrowsHeadingColumn = 22;
+constexpr std::size_t kSavingThrowsColumn = 24;
+static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
+
+// Lines 7 to 12, which carry the saving throws on their right: the heading under "THAC0 :",
+// the items two columns further in.
+bool PrintSavingThrowLines(const CharacterRecord& character, LineWriter& printer) {
+  const SavingThrows& saves = character.savingThrows;
+  WriteScore(kCharismaLabel, character.charisma, printer);
+  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(character.charisma, kScoreColumns),
+                           kSavingThrowsHeadingColumn, printer);
+  if (!printer.endLine() ||
+      !WriteValueAndSavingThrow("Comeliness :     ", character.comeliness, kScoreColumns, '\0',
+                                kSavingThrowsColumn, 0, saves, printer) ||
+      !WriteValueAndSavingThrow("Hit Points :     ", character.hitPoints, kScoreColumns, '\0',
+                                kSavingThrowsColumn, 1, saves, printer) ||
+      !WriteValueAndSavingThrow("AC w/out Armor : ", character.armorClass, kScoreColumns, '\0',
+                                kSavingThrowsColumn, 2, saves, printer)) {
+    return false;
+  }
+
+  constexpr std::string_view kHeightLabel = "Height :         ";
+  printer.text(kHeightLabel)
+      .number(character.heightFeet, kFeetColumns)
+      .text("' ")
+      .number(character.heightInches, kScoreColumns)
+      .character(kInchMark);
+  WriteSavingThrow(kHeightLabel.size() + FieldColumns(character.heightFeet, kFeetColumns) + 2 +
+                       FieldColumns(character.heightInches, kScoreColumns) + 1,
+                   kSavingThrowsColumn, 3, saves, printer);
+  return printer.endLine() &&
+         WriteValueAndSavingThrow("Weight :         ", character.weight, kWeightColumns, '#',
+                                  kSavingThrowsColumn, 4, saves, printer);
+}
+
 bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjective,
                       std::string_view className, LineWriter& printer) {
   if (!printer.text("Name :           ")
@@ -100,27 +137,8 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   WriteScore("Constitution :   ", character.constitution, printer);
   if (!WriteValueLine("   Hp Bonus/Penalty : ", character.hpBonus, 0, printer)) return false;
 
-  if (!WriteValueLine("Charisma :       ", character.charisma, kScoreColumns, printer) ||
-      !WriteValueLine("Comeliness :     ", character.comeliness, kScoreColumns, printer) ||
-      !WriteValueLine("Hit Points :     ", character.hitPoints, kScoreColumns, printer) ||
-      !WriteValueLine("AC w/out Armor : ", character.armorClass, kScoreColumns, printer)) {
-    return false;
-  }
-
-  if (!printer.text("Height :         ")
-           .number(character.heightFeet, kFeetColumns)
-           .text("' ")
-           .number(character.heightInches, kScoreColumns)
-           .character(kInchMark)
-           .endLine()) {
-    return false;
-  }
-
-  if (!WriteValueLine("Weight :         ", character.weight, kWeightColumns, printer, '#')) {
-    return false;
-  }
-
-  return printer.text("Special Abilities : ").endLine();
+  return PrintSavingThrowLines(character, printer) &&
+         printer.text("Special Abilities : ").endLine();
 }
 
 constexpr std::string_view kSpellbookHeading[] = {"  Spellbook :", "     Read Magic"};

@@ -1,11 +1,10 @@
 #include "sheet/screen_sheet.h"
 
+#include <span>
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
 #include "sheet/sheet_lines.h"
-#include "sheet/spellbook.h"
-#include "sheet/thieving.h"
 
 namespace {
 
@@ -53,6 +52,42 @@ constexpr std::string_view kMonkLines[] = {
     "      Open Hand attack for 1-3 hp damage",
 };
 
+constexpr std::string_view kCharismaLabel = "Charisma :       ";
+// Where the saving throws' heading and items start.
+constexpr std::size_t kSavingThrowsHeadingColumn = 26;
+constexpr std::size_t kSavingThrowsColumn = 28;
+static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
+
+// Lines 8 to 13, which carry the saving throws on their right: the heading under "THAC0 :",
+// the items two columns further in.
+void WriteSavingThrowLines(const CharacterRecord& record, LineWriter& screen) {
+  const SavingThrows& saves = record.savingThrows;
+  WriteScore(kCharismaLabel, record.charisma, screen);
+  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(record.charisma, kScoreColumns),
+                           kSavingThrowsHeadingColumn, screen);
+  screen.endLine();
+  WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0',
+                           kSavingThrowsColumn, 0, saves, screen);
+  WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, 3, '\0', kSavingThrowsColumn, 1,
+                           saves, screen);
+  WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, 2, '\0', kSavingThrowsColumn, 2,
+                           saves, screen);
+
+  constexpr std::string_view kHeightLabel = "Height :         ";
+  screen.text(kHeightLabel)
+      .number(record.heightFeet, 2)
+      .text(" ' ")
+      .number(record.heightInches, 2)
+      .text(" \"");
+  WriteSavingThrow(kHeightLabel.size() + FieldColumns(record.heightFeet, 2) + 3 +
+                       FieldColumns(record.heightInches, 2) + 2,
+                   kSavingThrowsColumn, 3, saves, screen);
+  screen.endLine();
+
+  WriteValueAndSavingThrow("Weight :         ", record.weight, 3, '#', kSavingThrowsColumn, 4,
+                           saves, screen);
+}
+
 // Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
 // in column 18; the ability scores take two columns, which lines up the second column too.
 void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
@@ -88,21 +123,35 @@ void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
   WriteScore("Constitution :   ", record.constitution, screen);
   WriteValueLine("       hp bonus :     ", record.hpBonus, 0, screen);
 
-  WriteValueLine("Charisma :       ", record.charisma, kScoreColumns, screen);
-  WriteValueLine("Comeliness :     ", record.comeliness, kScoreColumns, screen);
-  WriteValueLine("Hit Points :     ", record.hitPoints, 3, screen);
-  WriteValueLine("AC w/out Armor : ", record.armorClass, 2, screen);
-
-  screen.text("Height :         ")
-      .number(record.heightFeet, 2)
-      .text(" ' ")
-      .number(record.heightInches, 2)
-      .text(" \"")
-      .endLine();
-
-  WriteValueLine("Weight :         ", record.weight, 3, screen, '#');
-
+  WriteSavingThrowLines(record, screen);
   screen.text("Special Abilities : ").endLine();
+}
+
+// The spellbook's heading, then Read Magic and the entries, each followed by ", ": Read Magic
+// and entry 1 share the first line, then two entries a line.
+void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
+  LineWriter out(screen);
+  out.text("   Spellbook :").endLine();
+  out.text("       Read Magic, ");
+  for (int i = 0; i < kSpellbookSize; ++i) {
+    out.text(book.spellbook[i]).text(", ");
+    if (i % 2 == 0) {
+      out.endLine();
+      out.text("       ");
+    }
+  }
+  out.endLine();
+  WriteValueLine("   Spell Points : ", book.spellPoints, 0, out);
+}
+
+// The Monk's skill lines stand one blank deeper than the Thief's.
+constexpr int kThiefSkillIndent = 5;
+constexpr int kMonkSkillIndent = 6;
+
+void WriteSkills(std::span<const SkillLabel> labels, int indent, const ThiefSkills& skills,
+                 TextChannel& screen) {
+  LineWriter out(screen);
+  WriteSkillLines(labels, indent, skills, out);
 }
 
 void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
@@ -117,9 +166,8 @@ void WriteFixedLines(TextChannel& screen) {
   out.lines(kJoinedLines<Lines>.view());
 }
 
-// Reads only the tail variant of the record's class; for the spell casters, Thieves and
-// Monks it also fills that variant.
-void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& random) {
+// Reads only the tail variant of the record's class.
+void WriteClassBlock(const CharacterRecord& record, TextChannel& screen) {
   switch (record.characterClass) {
     case CharacterClass::Cleric:
       WriteSpellsPerDay(record, screen);
@@ -143,34 +191,30 @@ void WriteClassBlock(CharacterRecord& record, TextChannel& screen, Random& rando
       WriteFixedLines<kCavalierLines>(screen);
       break;
     case CharacterClass::MagicUser:
-      DrawSpellbook(record, MagicUserSpells, screen, random);
-      SetSpellPoints(record, screen);
-      break;
     case CharacterClass::Illusionist:
-      DrawSpellbook(record, IllusionistSpells, screen, random);
-      SetSpellPoints(record, screen);
+      WriteSpellbook(record.tail.spells, screen);
       break;
     case CharacterClass::Thief:
-      FillThiefSkills(record, screen);
+      WriteSkills(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
       break;
     case CharacterClass::Assassin:
       WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
       WriteFixedLines<kMonkLines>(screen);
-      FillMonkSkills(record, screen);
+      WriteSkills(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
       break;
   }
 }
 
 }  // namespace
 
-void ShowCharacterSheet(CharacterRecord& record, Console& console, Random& random) {
+void ShowCharacterSheet(const CharacterRecord& record, Console& console) {
   console.clearScreen();
   TextChannel& screen = console.screen();
   {
     LineWriter out(screen);
     WriteCommonBlock(record, out);
   }
-  WriteClassBlock(record, screen, random);
+  WriteClassBlock(record, screen);
 }

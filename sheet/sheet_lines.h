@@ -4,6 +4,7 @@
 // returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
 // of known length.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,104 @@ constexpr std::string_view Indented(const SkillLabel& label, int indent) {
 inline constexpr std::span<const SkillLabel> kMonkSkillLabels =
     std::span(kThiefSkillLabels).subspan(1);
 
+// ---- Saving throws ----
+
+// The saving throws stand to the right of six lines of the common block: the heading on the
+// first, under "THAC0 :", then one item a line, each label padded to one width and its value
+// in two columns after it.
+inline constexpr std::size_t kSavingThrowLabelWidth = 36;
+inline constexpr int kSavingThrowColumns = 2;
+// The deepest column either sheet sets an item at.
+inline constexpr std::size_t kDeepestSavingThrowColumn = 28;
+
+// A text behind kDeepestSavingThrowColumn blanks and padded with blanks to Width, made at
+// compile time: the blanks a line needs before it and the text are then one copy, of one
+// length whatever the blanks (LineWriter::textInBlock), for which the storage runs on.
+template <std::size_t Width>
+struct BlankLedText {
+  static constexpr std::size_t kBlock = kDeepestSavingThrowColumn + Width;
+  std::array<char, kBlock + kDeepestSavingThrowColumn> bytes;
+
+  // The text behind the blanks from column at to column to (none when at is past to).
+  constexpr std::string_view from(std::size_t at, std::size_t to) const {
+    const std::size_t blanks = at < to ? to - at : 0;
+    return {bytes.data() + kDeepestSavingThrowColumn - blanks, blanks + Width};
+  }
+  [[gnu::always_inline]] void write(std::size_t at, std::size_t to, LineWriter& out) const {
+    out.textInBlock<kBlock>(from(at, to));
+  }
+};
+
+template <std::size_t Width>
+constexpr BlankLedText<Width> BlankLed(std::string_view text) {
+  BlankLedText<Width> led{};
+  for (char& c : led.bytes) c = ' ';
+  for (std::size_t i = 0; i < text.size() && i < Width; ++i) {
+    led.bytes[kDeepestSavingThrowColumn + i] = text[i];
+  }
+  return led;
+}
+
+inline constexpr std::string_view kSavingThrowsHeading = "Saving Throws :";
+inline constexpr auto kLedSavingThrowsHeading =
+    BlankLed<kSavingThrowsHeading.size()>(kSavingThrowsHeading);
+
+struct SavingThrowItem {
+  BlankLedText<kSavingThrowLabelWidth> label;
+  std::int8_t SavingThrows::*value;
+};
+
+constexpr SavingThrowItem Item(std::string_view label, std::int8_t SavingThrows::*value) {
+  // (a label longer than its width would be cut: the assertion below rules that out)
+  return {BlankLed<kSavingThrowLabelWidth>(label), value};
+}
+
+inline constexpr std::string_view kSavingThrowLabels[] = {
+    "Paralyzation, Poison, Death Magic :",
+    "Petrification, Polymorph :",
+    "Rod, Staff, Wand :",
+    "Breath Weapon :",
+    "Spell :",
+};
+constexpr bool AreUsableSavingThrowLabels() {
+  for (std::string_view label : kSavingThrowLabels) {
+    if (label.size() > kSavingThrowLabelWidth) return false;
+  }
+  return true;
+}
+static_assert(AreUsableSavingThrowLabels());
+
+inline constexpr SavingThrowItem kSavingThrowItems[] = {
+    Item(kSavingThrowLabels[0], &SavingThrows::paralyzationPoisonDeathMagic),
+    Item(kSavingThrowLabels[1], &SavingThrows::petrificationPolymorph),
+    Item(kSavingThrowLabels[2], &SavingThrows::rodStaffWand),
+    Item(kSavingThrowLabels[3], &SavingThrows::breathWeapon),
+    Item(kSavingThrowLabels[4], &SavingThrows::spell),
+};
+
+// The columns that value takes in width columns, as LineWriter::number writes it.
+constexpr std::size_t FieldColumns(long value, int width) {
+  std::size_t digits = value < 0 ? 2 : 1;
+  for (long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++digits;
+  return std::max(digits, static_cast<std::size_t>(width));
+}
+
+// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then the
+// heading, staying on the line.
+[[gnu::always_inline]] inline void WriteSavingThrowsHeading(std::size_t at, std::size_t to,
+                                                            LineWriter& out) {
+  kLedSavingThrowsHeading.write(at, to, out);
+}
+
+// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then item
+// item (0 to 4) of saves, staying on the line.
+[[gnu::always_inline]] inline void WriteSavingThrow(std::size_t at, std::size_t to, int item,
+                                                    const SavingThrows& saves, LineWriter& out) {
+  const SavingThrowItem& shown = kSavingThrowItems[item];
+  shown.label.write(at, to, out);
+  out.number(saves.*shown.value, kSavingThrowColumns);
+}
+
 // ---- Lines ----
 
 // The lines of a constant list joined at compile time, each followed by the line end, for
@@ -105,6 +204,22 @@ inline constexpr auto kJoinedLines = JoinLines<Lines>();
                                                   LineWriter& out, char mark = '\0') {
   out.text(label).number(value, width);
   if (mark != '\0') out.character(mark);
+  return out.endLine();
+}
+
+// label, value in width columns and the mark if any, then from column `to` item `item` of
+// saves, then the line end.
+[[gnu::always_inline]] inline bool WriteValueAndSavingThrow(std::string_view label, long value,
+                                                            int width, char mark, std::size_t to,
+                                                            int item, const SavingThrows& saves,
+                                                            LineWriter& out) {
+  out.text(label).number(value, width);
+  std::size_t at = label.size() + FieldColumns(value, width);
+  if (mark != '\0') {
+    out.character(mark);
+    ++at;
+  }
+  WriteSavingThrow(at, to, item, saves, out);
   return out.endLine();
 }
 

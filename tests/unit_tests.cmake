@@ -17,5 +17,6 @@ set(DICEWRIGHT_POSIX_TESTS
   ${dicewright_tests_dir}/driver/piped_run_test.cc
   ${dicewright_tests_dir}/driver/printer_device_test.cc
   ${dicewright_tests_dir}/driver/run_printing_test.cc
+  ${dicewright_tests_dir}/driver/terminal_edges_test.cc
   ${dicewright_tests_dir}/driver/terminal_session_test.cc)
 list(REMOVE_ITEM DICEWRIGHT_PORTABLE_TESTS ${DICEWRIGHT_POSIX_TESTS})

@@ -1,8 +1,9 @@
 // The page around the program: an 80x25 terminal whose typed bytes the program reads and to
 // which it writes, a print-only block for the printed sheets, and one run of the program at a
 // time. The last screen of a run stays until the player starts the next one. The terminal fits
-// a phone's width, takes a phone keyboard's text as a real keyboard's keys, and keeps its rows
-// where a screen reader reads them.
+// the page's width and height, keeps the cursor's row above a phone's keyboard, takes a phone
+// keyboard's text as a real keyboard's keys, and keeps its rows where a screen reader reads
+// them.
 (function () {
   'use strict';
 
@@ -116,34 +117,69 @@
         () => ended('The run has stopped on an internal error.'));
   }
 
-  // ---- The width of the page
-  // The largest font size up to the desktop's at which the whole terminal fits the page's width.
+  // ---- The room on the page
+  // The largest font size up to the desktop's at which the whole terminal fits the page's width
+  // and, below the page's header, its height: all 80 columns and 25 rows in view, upright or
+  // sideways.
   const terminalBox = document.getElementById('terminal');
   const turnHint = document.getElementById('turn-hint');
-  function fitToWidth() {
+  function fitToRoom() {
+    // (the hint, shown only upright, where the width decides, is left out of the height)
+    turnHint.hidden = true;
     const box = getComputedStyle(terminalBox);
-    const room = terminalBox.parentElement.clientWidth - parseFloat(box.paddingLeft) -
+    const roomWidth = terminalBox.parentElement.clientWidth - parseFloat(box.paddingLeft) -
       parseFloat(box.paddingRight);
-    const width = () => terminal.element.getBoundingClientRect().width;
-    // The width grows with the font size, nearly in proportion; the steps down make up for
+    const roomHeight = window.innerHeight - terminalBox.getBoundingClientRect().top -
+      window.scrollY - parseFloat(box.paddingTop) - parseFloat(box.paddingBottom) -
+      parseFloat(getComputedStyle(document.body).marginBottom);
+    const size = () => terminal.element.getBoundingClientRect();
+    // The terminal grows with the font size, nearly in proportion; the steps down make up for
     // the rest.
-    let size = terminal.options.fontSize * room / width();
-    size = Math.floor(size / kFontStep) * kFontStep;
-    size = Math.max(kSmallestFontSize, Math.min(kFontSize, size));
+    let fontSize = terminal.options.fontSize *
+      Math.min(roomWidth / size().width, roomHeight / size().height);
+    fontSize = Math.floor(fontSize / kFontStep) * kFontStep;
+    fontSize = Math.max(kSmallestFontSize, Math.min(kFontSize, fontSize));
     for (;;) {
-      terminal.options.fontSize = size;
-      if (width() <= room || size <= kSmallestFontSize) break;
-      size -= kFontStep;
+      terminal.options.fontSize = fontSize;
+      const {width, height} = size();
+      if ((width <= roomWidth && height <= roomHeight) || fontSize <= kSmallestFontSize) break;
+      fontSize -= kFontStep;
     }
-    turnHint.hidden = !(size < kComfortableFontSize && window.innerHeight > window.innerWidth);
+    turnHint.hidden = !(fontSize < kComfortableFontSize && window.innerHeight > window.innerWidth);
   }
-  // Once for each change of the width: a turned phone, a resized window.
-  let lastWidth = -1;
-  window.addEventListener('resize', () => {
-    if (terminalBox.parentElement.clientWidth === lastWidth) return;
-    lastWidth = terminalBox.parentElement.clientWidth;
-    fitToWidth();
-  });
+  // Once for each change of the page's size: a turned phone, a resized window.
+  let lastRoom = '';
+  function fitOnChange() {
+    const room = `${terminalBox.parentElement.clientWidth}x${window.innerHeight}`;
+    if (room === lastRoom) return;
+    lastRoom = room;
+    fitToRoom();
+    keepCursorInView();
+  }
+  window.addEventListener('resize', fitOnChange);
+
+  // ---- An on-screen keyboard
+  // A phone's keyboard covers the lower part of the page: the visual viewport, what shows,
+  // shrinks, while the page keeps its size. The page then gets as much room to scroll below
+  // it, and the cursor's row is kept in view, as the keyboard opens and as the program writes.
+  // (Under pinch zoom the player moves the view.)
+  function keepCursorInView() {
+    const view = window.visualViewport;
+    if (!view) return;
+    const zoomed = Math.abs(view.scale - 1) >= 0.01;
+    const covered = zoomed ? 0 : Math.max(0, window.innerHeight - view.height);
+    document.body.style.paddingBottom = covered > 0 ? `${Math.ceil(covered)}px` : '';
+    if (covered === 0) return;
+    const rows = terminal.element.querySelectorAll('.xterm-rows > div');
+    const row = rows[terminal.buffer.active.cursorY];
+    if (!row) return;
+    const {top, bottom} = row.getBoundingClientRect();
+    const viewBottom = view.offsetTop + view.height;
+    if (bottom > viewBottom) window.scrollBy(0, bottom - viewBottom);
+    else if (top < view.offsetTop) window.scrollBy(0, top - view.offsetTop);
+  }
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', keepCursorInView);
+  terminal.onCursorMove(keepCursorInView);
 
   // ---- Keyboards that type text
   // A phone's keyboard types into the terminal's hidden text area: often a key event with no
@@ -213,8 +249,9 @@
   terminal.open(terminalBox);
   attachTextInput(terminal.textarea);
   attachTaps(terminal.element);
-  fitToWidth();
-  lastWidth = terminalBox.parentElement.clientWidth;
+  fitOnChange();
+  // (measured again once the fonts have loaded: the terminal's size is theirs)
+  if (document.fonts) document.fonts.ready.then(fitToRoom);
   window.dicewrightPage = {terminal};
   startRun();
 })();

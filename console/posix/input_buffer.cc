@@ -45,6 +45,23 @@ std::size_t InputBuffer::skipPlainBytes() {
   return next_ - from;
 }
 
+bool InputBuffer::takeIfNext(unsigned char byte) {
+  if (next_ == end_ && PendingStopSignal() == 0) {
+    pollfd watched{fd_, POLLIN, 0};
+    if (poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
+      const ssize_t got = ::read(fd_, bytes_, kCapacity);
+      if (got > 0) {
+        next_ = 0;
+        end_ = static_cast<std::size_t>(got);
+      }
+      // The end of the input or a failure is met again by the next readByte.
+    }
+  }
+  if (next_ == end_ || bytes_[next_] != byte) return false;
+  ++next_;
+  return true;
+}
+
 bool InputBuffer::wait(int timeoutMs, int& ready) {
   const int wake = StopSignalWakeDescriptor();
   pollfd watched[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};

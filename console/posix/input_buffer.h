@@ -25,6 +25,9 @@ class InputBuffer {
   // Takes the bytes of printable ASCII at the buffer's front, up to the first other byte, and
   // returns how many; reads and waits for nothing.
   std::size_t skipPlainBytes();
+  // Takes the next byte if it is `byte` and is in the buffer or can be read without waiting;
+  // true when it was taken. A byte read and not taken stays for the next readByte.
+  bool takeIfNext(unsigned char byte);
 
   // From now on a wait for a new key (timeoutMs < 0) that finds no byte also ends when the
   // flag is set, a resume after a stop (the SIGCONT handler sets it): it clears the flag and

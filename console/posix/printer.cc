@@ -27,7 +27,10 @@ int PrinterChannel::openDevice() {
         route_ = Route::kDevice;
         break;
       case OpenFailure::kTransient:
-        break;  // the next sheet decides
+        // Short of descriptors or memory: only a path that names nothing tells that the
+        // machine has no device; else the next sheet decides.
+        if (device_.missing() && spoolerCommand_ != nullptr) route_ = Route::kSpooler;
+        break;
     }
   }
   return error;
@@ -39,7 +42,11 @@ std::string_view PrinterChannel::print(const SheetWriter& sheet) {
     // A printer switched on later, or descriptors freed since, are found at the next sheet.
     const int error = openDevice();
     if (error != 0 && route_ != Route::kSpooler) {
-      report_.deviceFailed(device_.path(), std::strerror(error));
+      if (ClassifyOpenFailure(error) == OpenFailure::kTransient) {
+        report_.deviceNotOpened(device_.path(), std::strerror(error));
+      } else {
+        report_.deviceFailed(device_.path(), std::strerror(error));
+      }
       return report_.view();
     }
   }

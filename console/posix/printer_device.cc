@@ -1,6 +1,7 @@
 #include "console/posix/printer_device.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,11 @@ int PrinterDevice::open() {
 #endif
   fd_ = fd;
   return 0;
+}
+
+bool PrinterDevice::missing() const {
+  struct stat status {};
+  return stat(path_, &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 void PrinterDevice::close() {

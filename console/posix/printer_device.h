@@ -23,6 +23,9 @@ class PrinterDevice {
   int open();
   void close();
 
+  // Nothing stands at the path, as a look that needs no descriptor says.
+  bool missing() const;
+
   const char* path() const { return path_; }
   int descriptor() const { return fd_; }
 

@@ -14,8 +14,10 @@
 #include <cstring>
 
 #include "console/plain_text.h"
+#include "console/posix/command_path.h"
 #include "console/posix/descriptors.h"
 #include "console/posix/stop_signals.h"
+#include "console/posix/terminal.h"
 
 namespace {
 
@@ -23,35 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 // How often the wait looks whether the command has ended.
 constexpr int kPollMs = 20;
-// The most one look of the wait counts towards the time limit. A look takes about kPollMs;
-// one that took much longer was spent stopped (Ctrl-Z), which is not the spooler's time.
-constexpr int kLongestLookMs = 5 * kPollMs;
-
-// Runs command as execvp would, except that with PATH unset or empty the system's default
-// path is searched, not the current folder. Returns only when nothing could be run.
-void ExecOnPath(const char* command, char* const arguments[]) {
-  const char* path = std::getenv("PATH");
-  if (std::strchr(command, '/') != nullptr || (path != nullptr && *path != '\0')) {
-    execvp(command, arguments);
-    return;
-  }
-  char defaults[512];
-  const std::size_t needed = confstr(_CS_PATH, defaults, sizeof defaults);
-  if (needed == 0 || needed > sizeof defaults) std::strcpy(defaults, "/bin:/usr/bin");
-  int error = ENOENT;
-  for (char* folder = defaults; folder != nullptr;) {
-    char* next = std::strchr(folder, ':');
-    if (next != nullptr) *next++ = '\0';
-    char full[1024];
-    const int length = std::snprintf(full, sizeof full, "%s/%s", folder, command);
-    if (*folder != '\0' && length > 0 && static_cast<std::size_t>(length) < sizeof full) {
-      execv(full, arguments);
-      if (errno == EACCES) error = EACCES;
-    }
-    folder = next;
-  }
-  errno = error;
-}
+// A look that comes back this much later than its wait was stopped without the terminal's
+// seeing it (SIGSTOP, or a keyboard that is not a terminal): beyond its wait, it counts no more.
+constexpr auto kLateLook = std::chrono::milliseconds(250);
 
 // In the forked child: becomes the spooler's command, the job on its standard input and its
 // standard output and error into the pipes the parent reads.
@@ -191,9 +167,13 @@ bool SpoolerJob::finish(int writeError) {
 
 bool SpoolerJob::waitForExit(int& status) {
   // It ends the wait by ending itself, not by closing its output: whatever it started may keep
-  // that open for longer. The limit counts the program's running time only.
+  // that open for longer. The limit counts the program's running time only: the monotonic
+  // clock, to the nanosecond however often a signal cuts a look short, less the time spent
+  // suspended.
   auto lastLook = Clock::now();
-  long long counted = 0;  // in ms
+  long long lastSuspended = SuspendedNanoseconds();
+  Clock::duration counted{};
+  Clock::duration waited{};  // what the last look waited for, at most
   for (;;) {
     if (PendingStopSignal() != 0) {
       withdraw();
@@ -214,11 +194,14 @@ bool SpoolerJob::waitForExit(int& status) {
       return false;
     }
     const auto now = Clock::now();
-    const long long step =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
+    const long long suspended = SuspendedNanoseconds();
+    auto step = (now - lastLook) - std::chrono::nanoseconds(suspended - lastSuspended);
+    if (step > waited + kLateLook) step = waited + kLateLook;
     lastLook = now;
-    counted += step < kLongestLookMs ? step : kLongestLookMs;
-    const long long left = timeoutMs_ - counted;
+    lastSuspended = suspended;
+    counted += step;
+    const long long left =
+        timeoutMs_ - std::chrono::duration_cast<std::chrono::milliseconds>(counted).count();
     if (left <= 0) {
       withdraw();
       char text[96];
@@ -228,7 +211,9 @@ bool SpoolerJob::waitForExit(int& status) {
       failWith(text);
       return false;
     }
-    readOutput(left < kPollMs ? static_cast<int>(left) : kPollMs);
+    const int waitMs = left < kPollMs ? static_cast<int>(left) : kPollMs;
+    waited = std::chrono::milliseconds(waitMs);
+    readOutput(waitMs);
   }
 }
 

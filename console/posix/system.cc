@@ -36,12 +36,14 @@ void System::report(std::string_view line, bool screenMidLine) {
 }
 
 int System::exitStatus(const ConsoleFailure& failure) {
-  if (failure.exitCode() > kExitSignalBase) {
+  // A signal that came while the report waited (on a full pipe, say) ends the run as well.
+  const int signal = failure.exitCode() > kExitSignalBase ? failure.detail() : PendingStopSignal();
+  if (signal != 0) {
     // A shell must see the death by the signal, so that a loop around the program stops with
     // it too; the terminal is the user's again first.
     terminal_.restoreUserSettings();
     terminal_.giveBackUnusedInput();
-    EndBySignal(failure.detail());
+    EndBySignal(signal);
   }
   return failure.exitCode();
 }

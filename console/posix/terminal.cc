@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +23,15 @@ struct sigaction gSavedSuspend;
 struct sigaction gSavedResume;
 // Set when the run continues after a stop, so that the next wait for a key says so.
 volatile std::sig_atomic_t gResumed = 0;
+// The time spent suspended by Ctrl-Z, in nanoseconds, added to by the handler alone.
+std::atomic<long long> gSuspendedNs{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "it is written in a signal handler");
+
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 bool InForeground() { return gTerminalFd >= 0 && tcgetpgrp(gTerminalFd) == getpgrp(); }
 
@@ -62,7 +73,9 @@ extern "C" void OnSuspend(int) {
   sigemptyset(&suspendOnly);
   sigaddset(&suspendOnly, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &suspendOnly, nullptr);
+  const long long stoppedAt = MonotonicNs();
   raise(SIGTSTP);
+  gSuspendedNs.fetch_add(MonotonicNs() - stoppedAt, std::memory_order_relaxed);
   sigaction(SIGTSTP, &ours, nullptr);
   ApplyProgramSettings();
   gResumed = 1;
@@ -141,6 +154,8 @@ bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
 }
 
 }  // namespace
+
+long long SuspendedNanoseconds() { return gSuspendedNs.load(std::memory_order_relaxed); }
 
 PosixTerminal::StandardDescriptors::StandardDescriptors()
     : inputClosed(FillIfClosed(STDIN_FILENO)), outputClosed(FillIfClosed(STDOUT_FILENO)) {

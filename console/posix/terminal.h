@@ -12,6 +12,10 @@
 #include "console/posix/input_buffer.h"
 #include "console/posix/stop_signals.h"
 
+// The time the process has spent suspended by Ctrl-Z so far, in nanoseconds of the monotonic
+// clock, as the terminal's handler measured it around each stop.
+long long SuspendedNanoseconds();
+
 class PosixTerminal final : public ConsoleDevice {
  public:
   PosixTerminal();
@@ -26,6 +30,7 @@ class PosixTerminal final : public ConsoleDevice {
   int columns() const override;
   bool inputWaiting() const override { return input_.waiting(); }
   std::size_t skipWaitingPlainBytes() override { return input_.skipPlainBytes(); }
+  bool takeIfNext(unsigned char byte) override { return input_.takeIfNext(byte); }
 
   // Gives the keyboard back in the user's settings now, for good.
   void restoreUserSettings();

@@ -293,8 +293,9 @@ TEST(EntryDialogue, NameIsKeptAsTypedUpToTwentyCharacters) {
     const Dialogue dialogue = RunWith(row.typed + "\nm\n7\n1\n");
     const auto pages = dialogue.pages();
     ASSERT_EQ(pages.size(), 3u);
+    // The echo stops where the name does.
     EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 5),
-              Greeting(row.typed, row.kept, "m"));
+              Greeting(row.kept, row.kept, "m"));
     EXPECT_EQ(pages[2][1], row.kept + ", the Human");
     EXPECT_EQ(dialogue.record.name, row.kept);
   }
@@ -315,7 +316,8 @@ TEST(EntryDialogue, SexIsMaleFemaleOrNonsexedAndAskedOnce) {
     const Dialogue dialogue = RunWith("Al\n" + row.typed + "\n7\n1\n");
     const auto pages = dialogue.pages();
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[1][4], " Is it a male or female name (M/F)" + row.typed);
+    // The answer keeps one character, and the echo shows no more.
+    EXPECT_EQ(pages[1][4], " Is it a male or female name (M/F)" + row.typed.substr(0, 1));
     EXPECT_EQ(pages[1][5], kRaceMenu[0]) << "the question is not repeated";
     EXPECT_EQ(dialogue.record.sex, row.sex);
   }

@@ -70,13 +70,13 @@ TEST(ConsoleReadLine, CtrlUAfterTheLineOverflowedErasesWhatWasShownAndStartsAfre
     std::string kept;
     std::string shown;
   };
-  // Typing beyond the longest line the console keeps (255 characters) is neither kept nor
-  // shown; Ctrl-U takes back the line and forgets what went past it.
+  // Typing beyond what the line keeps (20 characters) is neither kept nor shown; Ctrl-U takes
+  // back the line and forgets what went past it.
   const Case cases[] = {
       {"then a short line", Repeat("x", 300) + "\x15" + "Bob", "Bob", "Bob"},
       {"then a second overflow taken back in part",
-       Repeat("x", 300) + "\x15" + Repeat("y", 300) + Repeat("\x7f", 46), Repeat("y", 20),
-       Repeat("y", 254)},
+       Repeat("x", 300) + "\x15" + Repeat("y", 300) + Repeat("\x7f", 285), Repeat("y", 15),
+       Repeat("y", 15)},
       {"then Backspace on the empty line", Repeat("x", 300) + "\x15\x7f\x7f" + "A", "A", "A"},
   };
   for (const Case& row : cases) {
@@ -497,7 +497,7 @@ TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
   struct Case {
     const char* note;
     std::string typed;
-    std::string holds;  // all that was typed: the line holds more than it keeps
+    std::string holds;  // what the line holds, and keeps
     bool apartToo;      // also on a terminal that draws emoji sequences apart
   };
   const Case cases[] = {
@@ -526,8 +526,8 @@ TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
         console.screen().writeText("Welcome");
         console.screen().endLine();
         console.screen().writeText(prompt);
-        BoundedText<20> line;
-        console.readLine(line);
+        char line[120 * kMaxCharacterBytes];  // long enough for many rows
+        console.readLine(line, 120);
         console.flush();
         // Everything before the line end: the screen as the user sees it at Enter.
         std::string output = device.output();

@@ -381,14 +381,16 @@ TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
                        "such file or directory."));
 }
 
-TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
-  // A command of this name stands in the current folder only; the system's default path
-  // has none, so nothing may run.
+TEST(PrinterSpooler, TheCurrentFolderIsNeverSearched) {
+  // A command of this name stands in the current folder only; the system's default path has
+  // none, so nothing may run, whatever PATH says of the current folder: an empty element, at
+  // its start, end or middle, names it, and so does a relative one.
   char pattern[] = "/tmp/dicewright-cwd-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string folder = pattern;
   const std::string script = folder + "/dicewright-test-spooler";
-  std::ofstream(script) << "#!/bin/sh\n: > '" << folder << "/ran'\ncat > /dev/null\n";
+  const std::string ran = folder + "/ran";
+  std::ofstream(script) << "#!/bin/sh\n: > '" << ran << "'\ncat > /dev/null\n";
   chmod(script.c_str(), 0755);
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
@@ -396,24 +398,43 @@ TEST(PrinterSpooler, WithoutAPathTheCurrentFolderIsNeverSearched) {
   const std::string savedPath = pathNow != nullptr ? pathNow : "/usr/bin:/bin";
   ASSERT_EQ(chdir(folder.c_str()), 0);
 
-  for (const bool unset : {false, true}) {
-    SCOPED_TRACE(unset ? "PATH unset" : "PATH empty");
-    if (unset) {
+  const std::string cannotRun = ScreenLine(
+      "Printing failed: print spooler: cannot run dicewright-test-spooler: No such file or "
+      "directory.");
+  struct Case {
+    const char* note;
+    const char* path;  // nullptr: unset
+    std::string said;
+  };
+  // The folder itself, named absolutely, counts; the stand-in needs cat from the rest.
+  const std::string beforeIt = ":" + folder + ":" + savedPath;
+  const Case cases[] = {
+      {"PATH unset", nullptr, cannotRun},
+      {"PATH empty", "", cannotRun},
+      {"empty at the end", "/nonexistent/dicewright:", cannotRun},
+      {"empty at the start", ":/nonexistent/dicewright", cannotRun},
+      {"empty in the middle", "/nonexistent/dicewright::/nonexistent/dicewright2", cannotRun},
+      {"relative", "/nonexistent/dicewright:.", cannotRun},
+      {"relative with a slash", "./", cannotRun},
+      {"an absolute folder after an empty one", beforeIt.c_str(), "Sent to the print spooler."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.note);
+    if (row.path == nullptr) {
       unsetenv("PATH");
     } else {
-      setenv("PATH", "", 1);
+      setenv("PATH", row.path, 1);
     }
     PrinterChannel printer(kMissingDevice, "dicewright-test-spooler");
-    EXPECT_EQ(PrintLines(printer, {"x"}),
-              ScreenLine("Printing failed: print spooler: cannot run dicewright-test-spooler: No "
-                         "such file or directory."));
-    struct stat ran {};
-    EXPECT_NE(stat((folder + "/ran").c_str(), &ran), 0) << "the current folder's command ran";
+    EXPECT_EQ(PrintLines(printer, {"x"}), row.said);
+    struct stat status {};
+    EXPECT_EQ(stat(ran.c_str(), &status) == 0, row.said != cannotRun)
+        << "whether the current folder's command ran";
+    std::remove(ran.c_str());
   }
 
   setenv("PATH", savedPath.c_str(), 1);
   ASSERT_EQ(chdir(saved), 0);
-  std::remove((folder + "/ran").c_str());
   std::remove(script.c_str());
   rmdir(folder.c_str());
 }
@@ -567,6 +588,37 @@ TEST(PrinterSpooler, TimeSpentStoppedDoesNotCountTowardsTheLimit) {
   EXPECT_EQ(ReadFile(lp.path("job")), "Name :\r\n");
 }
 
+extern "C" void IgnoreResume(int) {}
+
+TEST(PrinterSpooler, AFloodOfSignalsDoesNotStretchTheLimit) {
+  // Every SIGCONT cuts a look of the wait short, as the terminal's resume handler does in
+  // the program; SIGWINCH comes too. None of it stops the program, so the limit still holds.
+  StandInCommand lp("lp", "echo $$ > \"$here/pid\"; exec sleep 1000");
+  struct sigaction resume {};
+  resume.sa_handler = IgnoreResume;  // no SA_RESTART: the wait returns at each signal
+  sigemptyset(&resume.sa_mask);
+  struct sigaction savedResume {};
+  sigaction(SIGCONT, &resume, &savedResume);
+  const pthread_t waiting = pthread_self();
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const auto until = SteadyClock::now() + std::chrono::seconds(8);
+    for (int i = 0; flooding && SteadyClock::now() < until; ++i) {
+      pthread_kill(waiting, i % 2 == 0 ? SIGCONT : SIGWINCH);
+    }
+  });
+  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  const auto start = SteadyClock::now();
+  const std::string said = PrintLines(printer, {"Name :"});
+  const double seconds = SecondsSince(start);
+  flooding = false;
+  flood.join();
+  sigaction(SIGCONT, &savedResume, nullptr);
+  EXPECT_EQ(said, "Printing failed: print spooler: lp did not finish within 1 s.");
+  EXPECT_LT(seconds, 3.0) << "the limit was stretched";
+  EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
+}
+
 TEST_F(PrinterOnDevice, AFileAtItsSizeLimitFailsThePrintInsteadOfEndingTheRun) {
   // The limit of `ulimit -f`: the write past it raises SIGXFSZ, which must fail this print
   // (EFBIG) as a full printer does, not end the run.
@@ -633,10 +685,17 @@ TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
   sigaction(SIGCHLD, &saved, nullptr);
 }
 
-TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
+TEST(PrinterSpooler, AnOpenShortOfDescriptorsIsNoPrinterNotReady) {
   // Every descriptor up to a low limit is taken: the device cannot be opened, for a reason
-  // that says nothing about whether the machine has one.
+  // that says nothing of the printer. Where nothing stands at the device's path, the machine
+  // has none, and the spooler is tried; where a device stands there, the print fails with
+  // the reason, and the next one tries the device again.
   StandInCommand lp("lp", kRecordingSpooler);  // made first: it needs descriptors
+  char pattern[] = "/tmp/dicewright-lp0-XXXXXX";
+  const int file = mkstemp(pattern);
+  ASSERT_GE(file, 0);
+  close(file);
+  const std::string device = pattern;
   // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
   // object: one print beforehand does that while descriptors are still free.
   PrinterChannel warmUp("/dev/null");
@@ -649,15 +708,23 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsDecidesNothing) {
   std::vector<int> taken;
   for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
 
-  PrinterChannel printer(kMissingDevice, "lp");
-  EXPECT_FALSE(printer.usesSpooler());
-  const std::string line = PrintLines(printer, {"x"});
+  PrinterChannel missing(kMissingDevice, "lp");
+  const bool missingUsesSpooler = missing.usesSpooler();
+  const std::string missingSaid = PrintLines(missing, {"x"});
+  PrinterChannel present(device.c_str(), "lp");
+  const std::string presentSaid = PrintLines(present, {"x"});
 
   for (const int fd : taken) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(line, ScreenLine(std::string("Printing failed: printer ") + kMissingDevice +
-                             " not ready (Too many open files)."));
-  EXPECT_EQ(PrintLines(printer, {"again"}), "Sent to the print spooler.");
-  EXPECT_TRUE(printer.usesSpooler());
+  EXPECT_TRUE(missingUsesSpooler);
+  EXPECT_EQ(missingSaid, "Printing failed: print spooler: Too many open files.");
+  EXPECT_EQ(PrintLines(missing, {"again"}), "Sent to the print spooler.");
   EXPECT_EQ(ReadFile(lp.path("job1")), "again\r\n");
+  EXPECT_EQ(presentSaid, ScreenLine("Printing failed: printer " + device +
+                                    " could not be opened (Too many "
+                                    "open files)."));
+  EXPECT_FALSE(present.usesSpooler());
+  EXPECT_EQ(PrintLines(present, {"again"}), "");
+  EXPECT_EQ(ReadFile(device), "again\r\n");
+  std::remove(device.c_str());
 }

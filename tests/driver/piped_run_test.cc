@@ -81,6 +81,17 @@ namespace {
 // no /dev/lp0, so that it prints through the spooler: the stand-in `lp` first on PATH.
 constexpr const char* kPrintedPaladin = "xxBob\nm\n7\n4\ny\ny\nn\n";
 
+// A run's answers with CR LF line ends, rolling again until the carriage return of the last
+// one is the byte before `at` (the end of a block the program reads), its line feed after it.
+std::string CrLfAnswersEndingAt(std::size_t at) {
+  std::string answers = "xxBob\r\nm\r\n7\r\n3\r\n";
+  const std::string last = "y\r\nn\r\nn\r";
+  while (at - answers.size() - last.size() >= 6) answers += "n\r\n";
+  // The last no takes what is left over, 3 to 5 bytes: an answer keeps its first character.
+  answers += "n" + std::string(at - answers.size() - last.size() - 3, 'o') + "\r\n";
+  return answers + last + "\n";
+}
+
 }  // namespace
 
 TEST(PipedRun, AJobTheSpoolerTakesGetsItsLineAfterThePrintQuestion) {
@@ -118,6 +129,9 @@ TEST(PipedRun, AFileForInputKeepsWhatTheRunDidNotUseForTheNextReader) {
       {"more than one read's worth", kOneFighter, Repeat("rest of the file\n", 1000)},
       {"the last answer's line is used whole", "xxBob\nm\n7\n3\ny\nn\nnope, done\n", "TAIL\n"},
       {"nothing left", kOneFighter, ""},
+      // The line feed of a CR LF goes with the carriage return that ends the last answer.
+      {"CR LF line ends", "xxBob\r\nm\r\n7\r\n3\r\ny\r\nn\r\nn\r\n", "TAIL\r\n"},
+      {"CR LF across the end of a read", CrLfAnswersEndingAt(4096), "TAIL\r\n"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);

@@ -330,9 +330,9 @@ TEST(RunDraws, AMonksRollIsThirtyNineDrawsAndTheRerollStartsRightAfter) {
   const std::string second(AfterLastClear(screen));
   EXPECT_NE(first.find("Strength :       15\r\n"), std::string::npos);
   EXPECT_NE(first.find("Constitution :   11       hp bonus :     0\r\n"), std::string::npos);
-  EXPECT_NE(first.find("Hit Points :       8\r\n"), std::string::npos);
+  EXPECT_NE(first.find("Hit Points :       8 "), std::string::npos);
   EXPECT_NE(second.find("Strength :       18\r\n"), std::string::npos);
   EXPECT_NE(second.find("Constitution :   18       hp bonus :     2\r\n"), std::string::npos);
   // Dice 1 and 1 count 3, and Constitution 18 adds +2 for each of the two dice.
-  EXPECT_NE(second.find("Hit Points :       7\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Hit Points :       7 "), std::string::npos);
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the key reader and line input alone, and checks every line read:
 // the kept text is well-formed UTF-8 without control characters and at most 20 characters,
-// and on a terminal the echo drew exactly what was typed, Backspace and Ctrl-U included (on a
+// and on a terminal the echo drew exactly what was kept, Backspace and Ctrl-U included (on a
 // screen of a width not known, which draws every character apart).
 // Byte 0 picks terminal or piped keyboard; byte 1 picks, bit by bit, a line or a single key
 // for each read; every later byte equal to byte 2 is a pause (longer than any key's bytes
@@ -133,25 +133,10 @@ void CheckLine(std::string_view kept, std::string_view echo, bool interactive) {
   std::string shown;
   if (!row.draw(echo)) Fault("the echo holds a control character", kept, echo);
   if (!row.shown(shown)) Fault("the echo left something after the cursor", kept, echo);
-  // The screen begins with what was kept, and shows exactly it unless the next character
-  // would have passed 20 characters or 20 columns.
+  // The screen shows what was kept and no more: typing past 20 characters or 20 columns is
+  // not echoed.
   kept.remove_prefix(leadingMarks);
-  if (shown.compare(0, kept.size(), kept) != 0) {
-    Fault("the screen does not show the kept text", kept, echo);
-  }
-  if (shown.size() > kept.size()) {
-    char32_t next = 0;
-    DecodeUtf8(std::string_view(shown).substr(kept.size()), next);
-    std::size_t columns = 0;
-    for (std::string_view rest = kept; !rest.empty();) {
-      char32_t character = 0;
-      rest.remove_prefix(DecodeUtf8(rest, character));
-      columns += static_cast<std::size_t>(ColumnWidth(character));
-    }
-    if (characters < 20 && columns + static_cast<std::size_t>(ColumnWidth(next)) <= 20) {
-      Fault("the line was cut short of 20 characters and columns", kept, echo);
-    }
-  }
+  if (shown != kept) Fault("the screen does not show exactly the kept text", kept, echo);
 }
 
 }  // namespace

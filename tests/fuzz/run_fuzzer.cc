@@ -102,6 +102,35 @@ void CheckSpellbook(const std::vector<std::string>& lines, std::string_view shee
   }
 }
 
+// The five saving throws of the class's group, in the order the sheet shows them.
+void CheckSavingThrows(const std::vector<std::string>& lines, std::string_view cls,
+                       std::string_view sheet) {
+  struct Group {
+    const char* classes;
+    int saves[5];
+  };
+  const Group groups[] = {
+      {" Cleric Druid ", {10, 13, 14, 16, 15}},
+      {" Fighter Ranger Paladin Cavalier Barbarian ", {14, 15, 16, 17, 17}},
+      {" Magic-User Illusionist ", {14, 13, 11, 15, 12}},
+      {" Thief Assassin Monk ", {13, 12, 14, 16, 15}},
+  };
+  const char* labels[] = {"Paralyzation, Poison, Death Magic : ", "Petrification, Polymorph : ",
+                          "Rod, Staff, Wand : ", "Breath Weapon : ", "Spell : "};
+  for (const Group& group : groups) {
+    if (std::string_view(group.classes).find(" " + std::string(cls) + " ") ==
+        std::string_view::npos) {
+      continue;
+    }
+    for (int i = 0; i < 5; ++i) {
+      CheckRange(NumberAfter(lines, labels[i], sheet), group.saves[i], group.saves[i],
+                 "saving throw", sheet);
+    }
+    return;
+  }
+  Fault("no saving throws for the class", sheet);
+}
+
 void CheckSheet(std::string_view sheet) {
   const std::vector<std::string> lines = SplitLines(sheet);
   for (const std::string& line : lines) {
@@ -142,11 +171,19 @@ void CheckSheet(std::string_view sheet) {
     CheckRange(scores[i], minimums[i] > 0 ? minimums[i] : 1, 19, "ability score", sheet);
   }
   if (cls == "Barbarian") CheckRange(scores[2], 1, 16, "Barbarian wisdom", sheet);
-  CheckRange(NumberAfter(lines, "AC w/out Armor : ", sheet), 6, 10, "armour class", sheet);
+  // The Barbarian doubles its Dexterity bonus; the Monk takes none, nor any from Strength.
+  const bool monk = cls == "Monk";
+  CheckRange(NumberAfter(lines, "AC w/out Armor : ", sheet),
+             cls == "Barbarian" ? 2
+             : monk             ? 10
+                                : 6,
+             10, "armour class", sheet);
   // The most: a Ranger's two dice of 8 with Constitution 18, +4 for each.
-  CheckRange(NumberAfter(lines, "Hit Points :     ", sheet), 3, 24, "hit points", sheet);
-  CheckRange(NumberAfter(lines, "THAC0 :        ", sheet), 17, 20, "THAC0", sheet);
-  CheckRange(NumberAfter(lines, "Damage Bonus : +", sheet), 0, 7, "damage bonus", sheet);
+  CheckRange(NumberAfter(lines, "Hit Points :     ", sheet), cls == "Cavalier" ? 4 : 3, 24,
+             "hit points", sheet);
+  CheckRange(NumberAfter(lines, "THAC0 :        ", sheet), monk ? 20 : 17, 20, "THAC0", sheet);
+  CheckRange(NumberAfter(lines, "Damage Bonus : +", sheet), 0, monk ? 0 : 7, "damage bonus", sheet);
+  CheckSavingThrows(lines, cls, sheet);
 
   const bool warrior = cls == "Fighter" || cls == "Ranger" || cls == "Barbarian" ||
                        cls == "Paladin" || cls == "Cavalier";

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by cpack from this build into a temporary folder,
 # unpacked with dpkg-deb into a temporary root, and checked there. Its contents must be the
-# game, its manual page, its menu entry, its copyright and its changelog and nothing else, its
-# control fields those of the project, the copyright the project's licence and the changelog the
-# project's versions, the installed game must play a character, answer --version and carry
-# Debian's hardening (hardening-check, where devscripts is installed), the menu entry must pass
-# desktop-file-validate (where installed), man must show the page without a warning and with
-# each environment variable on its own, and lintian (where it is installed), pedantic and with
-# its informational tags, must find no error, no warning and no hardening tag.
+# game, its manual page, its menu entry and icon, its AppStream metainfo, its copyright and its
+# changelog and nothing else, its control fields those of the project, the copyright the
+# project's licence and the changelog the project's versions and their headings, the installed
+# game must play a character, answer --version and carry Debian's hardening (hardening-check,
+# where devscripts is installed), the menu entry must pass desktop-file-validate and the
+# metainfo appstreamcli validate (where installed), the page must be the one the build makes
+# (manual_page_test.sh checks that one), and lintian (where it is installed), pedantic and with
+# its informational tags, must find no error, no warning, no hardening tag and no menu entry
+# without an icon.
 #
 # Usage: package_test.sh CPACK BUILD_DIR VERSION MANUAL_PAGE SOURCE_DIR HARDENING
 #   MANUAL_PAGE is the page as the build installs it (compressed or not). HARDENING says how
 #   the build hardens the program: all, nofortify (no fortified calls: Debug, or clang) or
 #   none (the sanitizer builds), and so what the hardening checks expect.
-# Exits 77, which CTest counts as skipped, where dpkg-deb or man is missing.
+# Exits 77, which CTest counts as skipped, where dpkg-deb is missing.
 set -euo pipefail
 # A command that fails where no check expects it says so, instead of ending the test silently.
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
@@ -45,32 +47,19 @@ esac
 readonly maintainer='Dicewright developers <dicewright@example.invalid>'
 readonly one_fighter='xxBob\nm\n7\n3\ny\nn\nn\n'
 
-for tool in dpkg dpkg-deb man; do
+for tool in dpkg dpkg-deb; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (dpkg and dpkg-deb come with dpkg, man with man-db)"
+    echo "SKIPPED: $tool is not installed (dpkg and dpkg-deb come with dpkg)"
     exit 77
   fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-package.XXXXXX")
-# cpack installs through the build's install script, which rewrites the build's
-# install_manifest.txt; the user's copy of it is put back afterwards.
-manifest=$build/install_manifest.txt
-if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
-restore() {
-  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
+# shellcheck source-path=SCRIPTDIR source=../support/cpack_scratch.sh
+source "$(dirname "$0")/../support/cpack_scratch.sh"
+cpack_scratch "$build" package
 # The tools' own temporary files (lintian leaves some of its own behind) go in the work folder.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # --- The package is built, with the Debian name of its file.
 if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -87,9 +76,11 @@ if [[ ! -f $deb ]]; then
   exit 1
 fi
 
-# --- Its contents: the game, its page, its menu entry and its two documents, in Debian's places, owned by
-# root, with the modes of a program and a document; directories readable by all.
+# --- Its contents: the game, its page, its menu entry, icon and metainfo and its two documents,
+# in Debian's places, owned by root, with the modes of a program and a document; directories
+# readable by all.
 page_name=$(basename "$page")
+readonly metainfo_name=invalid.example.dicewright.metainfo.xml
 expected=$(
   cat <<LIST
 drwxr-xr-x root/root ./usr/
@@ -102,9 +93,16 @@ drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/dicewright/
 -rw-r--r-- root/root ./usr/share/doc/dicewright/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/dicewright/copyright
+drwxr-xr-x root/root ./usr/share/icons/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/dicewright.svg
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
 -rw-r--r-- root/root ./usr/share/man/man6/$page_name
+drwxr-xr-x root/root ./usr/share/metainfo/
+-rw-r--r-- root/root ./usr/share/metainfo/$metainfo_name
 LIST
 )
 # The root directory "./" is listed by some builders of packages and not by others.
@@ -174,7 +172,7 @@ fi
 # --- The menu entry starts the game in a terminal, among the role-playing games.
 desktop=$work/root/usr/share/applications/dicewright.desktop
 if [[ -f $desktop ]]; then
-  for line in 'Exec=dicewright' 'Terminal=true' 'Categories=Game;RolePlaying;'; do
+  for line in 'Exec=dicewright' 'Icon=dicewright' 'Terminal=true' 'Categories=Game;RolePlaying;'; do
     grep -qxF -- "$line" "$desktop" || fail "the menu entry lacks '$line'"
   done
   if command -v desktop-file-validate >/dev/null; then
@@ -182,6 +180,33 @@ if [[ -f $desktop ]]; then
     [[ -z $said ]] || fail "desktop-file-validate finds fault with the menu entry: $said"
   else
     echo "desktop-file-validate (desktop-file-utils) is not installed: the menu entry is not validated"
+  fi
+fi
+icon=$work/root/usr/share/icons/hicolor/scalable/apps/dicewright.svg
+if [[ -f $icon ]] && ! grep -q '<svg ' "$icon"; then
+  fail "the icon is not an SVG image"
+fi
+
+# --- The metainfo names the menu entry, the version of this release, and passes AppStream's
+# own validation, pedantic (informational notes shown, not failed).
+metainfo=$work/root/usr/share/metainfo/$metainfo_name
+if [[ -f $metainfo ]]; then
+  for line in '<launchable type="desktop-id">dicewright.desktop</launchable>' \
+    "<release version=\"$version\" date=\"$(sed -n "s/^## $version (\(.*\))$/\1/p" \
+      "$source/CHANGELOG.md")\"/>" '<id>invalid.example.dicewright</id>'; do
+    grep -qF -- "$line" "$metainfo" || fail "the metainfo lacks '$line'"
+  done
+  if command -v appstreamcli >/dev/null; then
+    if ! said=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1); then
+      fail "appstreamcli validate finds fault with the metainfo: $said"
+    elif grep -qE '^[EW]: ' <<<"$said"; then
+      fail "appstreamcli validate warns about the metainfo: $said"
+    fi
+  elif command -v appstream-util >/dev/null; then
+    said=$(appstream-util validate-relax --nonet "$metainfo" 2>&1) ||
+      fail "appstream-util validate-relax finds fault with the metainfo: $said"
+  else
+    echo "appstreamcli (appstream) is not installed: the metainfo is not validated"
   fi
 fi
 
@@ -217,6 +242,12 @@ if [[ -f $changelog ]]; then
   [[ $listed == "$written" ]] ||
     fail "the changelog's versions (${listed//$'\n'/ }) are not" \
       "CHANGELOG.md's (${written//$'\n'/ })"
+  # Its groups are CHANGELOG.md's headings of this version, in order.
+  groups=$(sed -n '2,/^dicewright (/s/^  \[ \(.*\) \]$/\1/p' "$work/changelog")
+  headings=$(sed -n "/^## $version /,/^## /s/^### //p" "$source/CHANGELOG.md")
+  [[ -n $headings && $groups == "$headings" ]] ||
+    fail "the changelog's groups of $version (${groups//$'\n'/, }) are not CHANGELOG.md's" \
+      "headings (${headings//$'\n'/, })"
   if command -v dpkg-parsechangelog >/dev/null; then
     parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) || true
     [[ $parsed == "$version" ]] || fail "dpkg-parsechangelog reads the changelog as: $parsed"
@@ -227,38 +258,6 @@ fi
 answer=$("$game" --version 2>&1) || true
 [[ $answer == "dicewright $version" ]] || fail "dicewright --version says '$answer'"
 
-# --- man shows the page: its header, its NAME line, and not one warning from groff (w: every
-# kind of warning, as groff -ww).
-if [[ -f $installed_page ]]; then
-  if ! MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings=w -l "$installed_page" \
-    >"$work/man.txt" 2>"$work/man.errors"; then
-    fail "man could not show the page"
-  fi
-  [[ ! -s $work/man.errors ]] || fail "man warned: $(cat "$work/man.errors")"
-  if command -v groff >/dev/null; then
-    said=$(gzip -dcf "$installed_page" | groff -man -Tutf8 -ww -z 2>&1) || true
-    [[ -z $said ]] || fail "groff -ww warns about the page: $said"
-  fi
-  # Each variable of ENVIRONMENT is an entry of its own: a tag line at the section's indent.
-  tags=$(sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' "$work/man.txt" | sed -n 's/^       \([^ ].*\)/\1/p' |
-    sed 's/   .*//')
-  [[ $tags == $'LC_ALL, LC_CTYPE, LANG\nTERM\nPATH' ]] ||
-    fail "the page's ENVIRONMENT entries are not LC_ALL/LC_CTYPE/LANG, TERM and PATH:" \
-      "${tags//$'\n'/; }"
-  header=$(head -n 1 "$work/man.txt")
-  [[ $header == 'DICEWRIGHT(6) '* ]] || fail "the page's header is not DICEWRIGHT(6): $header"
-  # (grep -q reads from a here-string, not a pipe: it stops at its match, which would end a
-  # writer still writing by SIGPIPE and fail the pipeline.)
-  grep -qE '^ +dicewright [-‐−] make a random' <<<"$(grep -A 1 -x 'NAME' "$work/man.txt")" ||
-    fail "the page has no NAME line for dicewright"
-  # lexgrog reads the NAME line as whatis and apropos will; it comes with man-db.
-  if command -v lexgrog >/dev/null; then
-    whatis=$(lexgrog "$installed_page" 2>&1) || true
-    grep -qF '"dicewright - make a random' <<<"$whatis" ||
-      fail "lexgrog finds no whatis entry: $whatis"
-  fi
-fi
-
 # --- lintian, Debian's package checker, pedantic and with its informational tags, finds no
 # error, no warning and no hardening tag (it may say, as root, that it would rather not run as
 # root: that is not about the package). Informational and pedantic tags are shown, not failed.
@@ -268,6 +267,8 @@ if command -v lintian >/dev/null; then
     grep -v '^running with root privileges' "$work/lintian" || true
   elif [[ -n $unhardened ]] && tags=$(grep -E "^[A-Z]: [^ ]+: $unhardened" "$work/lintian"); then
     fail "lintian finds the package's program not hardened: $tags"
+  elif tags=$(grep -E '^[A-Z]: [^ ]+: desktop-entry-lacks-icon-entry' "$work/lintian"); then
+    fail "lintian finds the menu entry without an icon: $tags"
   elif grep -qE '^[IP]: ' "$work/lintian"; then
     echo "lintian's informational and pedantic notes:"
     grep -E '^[IP]: ' "$work/lintian"
@@ -281,4 +282,4 @@ if ((failures > 0)); then
   exit 1
 fi
 echo "package dicewright_${version}_${arch}.deb: contents, control fields, documents, game," \
-  "hardening, menu entry, page and lintian checked"
+  "hardening, menu entry, icon, metainfo, page and lintian checked"

@@ -66,6 +66,7 @@ TEST(RollCombatValues, ConstitutionAdjustmentCappedAtPlusTwoExceptForFourClasses
   };
   for (int code = 0; code < kClassCount; ++code) {
     const auto characterClass = static_cast<CharacterClass>(code);
+    if (characterClass == CharacterClass::Barbarian) continue;  // twice the table: see below
     const bool uncapped =
         characterClass == CharacterClass::Fighter || characterClass == CharacterClass::Ranger ||
         characterClass == CharacterClass::Paladin || characterClass == CharacterClass::Barbarian;
@@ -105,14 +106,15 @@ TEST(RollCombatValues, HitDiceByClassWithTheDieMinimum) {
   struct Case {
     CharacterClass characterClass;
     std::vector<int> dieFaces;
+    int added = 0;  // hit points on top of the dice
   };
   const Case cases[] = {
-      {CharacterClass::Cleric, {8}},      {CharacterClass::Druid, {8}},
-      {CharacterClass::Fighter, {10}},    {CharacterClass::Ranger, {8, 8}},
-      {CharacterClass::Barbarian, {12}},  {CharacterClass::Paladin, {10}},
-      {CharacterClass::Cavalier, {10}},   {CharacterClass::MagicUser, {4}},
-      {CharacterClass::Illusionist, {4}}, {CharacterClass::Thief, {6}},
-      {CharacterClass::Assassin, {6}},    {CharacterClass::Monk, {4, 4}},
+      {CharacterClass::Cleric, {8}},       {CharacterClass::Druid, {8}},
+      {CharacterClass::Fighter, {10}},     {CharacterClass::Ranger, {8, 8}},
+      {CharacterClass::Barbarian, {12}},   {CharacterClass::Paladin, {10}},
+      {CharacterClass::Cavalier, {10}, 3}, {CharacterClass::MagicUser, {4}},
+      {CharacterClass::Illusionist, {4}},  {CharacterClass::Thief, {6}},
+      {CharacterClass::Assassin, {6}},     {CharacterClass::Monk, {4, 4}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(classDisplayName(row.characterClass));
@@ -126,11 +128,11 @@ TEST(RollCombatValues, HitDiceByClassWithTheDieMinimum) {
     ScriptedRandom high(highDraws);
     RollCombatValues(record, high);
     EXPECT_EQ(high.bounds(), row.dieFaces);
-    EXPECT_EQ(record.hitPoints, highest);
+    EXPECT_EQ(record.hitPoints, highest + row.added);
 
     const std::vector<int> lowest(row.dieFaces.size(), 0);
     Roll(record, lowest);
-    EXPECT_EQ(record.hitPoints, 3) << "a die result of 2 or less counts as 3";
+    EXPECT_EQ(record.hitPoints, 3 + row.added) << "a die result of 2 or less counts as 3";
   }
 }
 
@@ -158,8 +160,8 @@ TEST(RollCombatValues, OneHitDieAndTheThreePointFloor) {
       {"Fighter Con 2, die 10", CharacterClass::Fighter, 2, 9, 8},
       {"Thief Con 5, die 4", CharacterClass::Thief, 5, 3, 3},
       {"Thief Con 5, die 5", CharacterClass::Thief, 5, 4, 4},
-      {"Barbarian die 12, Con 18", CharacterClass::Barbarian, 18, 11, 16},
-      {"Cavalier die 10, Con 19", CharacterClass::Cavalier, 19, 9, 12},
+      {"Barbarian die 12, Con 18 doubled", CharacterClass::Barbarian, 18, 11, 20},
+      {"Cavalier die 10, 3 more, Con 19 capped", CharacterClass::Cavalier, 19, 9, 15},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
@@ -234,7 +236,7 @@ TEST(RollCombatValues, StrengthGivesThac0AndDamageWithExceptionalStrengthForWarr
       {"Strength 16", CharacterClass::Cleric, 16, {0}, 20, 1},
       {"Strength 17 warrior", CharacterClass::Fighter, 17, {0}, 19, 1},
       {"Strength 18 Thief, no percentile", CharacterClass::Thief, 18, {0}, 19, 2},
-      {"Strength 18 Monk, two dice, no percentile", CharacterClass::Monk, 18, {0, 0}, 19, 2},
+      {"Strength 18 Monk: no Strength bonus", CharacterClass::Monk, 18, {0, 0}, 20, 0},
       {"Strength 18 Assassin, no percentile", CharacterClass::Assassin, 18, {0}, 19, 2},
       {"Strength 19 warrior, no percentile", CharacterClass::Fighter, 19, {0}, 17, 7},
       {"Strength 19 Cleric", CharacterClass::Cleric, 19, {0}, 17, 7},
@@ -260,6 +262,112 @@ TEST(RollCombatValues, StrengthGivesThac0AndDamageWithExceptionalStrengthForWarr
     if (drewPercentile) {
       EXPECT_EQ(record.tail.exceptionalStrength, row.draws.back() + 1);
     }
+  }
+}
+
+// A Monk fights bare-handed: Dexterity does not better its armour class, Strength neither its
+// attacks nor its damage.
+TEST(RollCombatValues, AMonkTakesNothingFromDexterityOrStrength) {
+  for (int dexterity = 3; dexterity <= 19; ++dexterity) {
+    for (int strength = 15; strength <= 18; ++strength) {
+      SCOPED_TRACE(::testing::Message() << "Dex " << dexterity << ", Str " << strength);
+      CharacterRecord record = Character(CharacterClass::Monk);
+      record.dexterity = static_cast<std::int8_t>(dexterity);
+      record.strength = static_cast<std::int8_t>(strength);
+      Roll(record, {0, 0});
+      EXPECT_EQ(record.acBonus, 0);
+      EXPECT_EQ(record.armorClass, 10);
+      EXPECT_EQ(record.thac0, 20);
+      EXPECT_EQ(record.damageBonus, 0);
+    }
+  }
+}
+
+// The unarmoured Barbarian takes twice the Dexterity and Constitution adjustments.
+TEST(RollCombatValues, ABarbarianDoublesDexterityAndConstitution) {
+  struct DexterityCase {
+    int dexterity;
+    int acBonus;
+    int armorClass;
+  };
+  const DexterityCase dexterityCases[] = {
+      {14, 0, 10}, {15, -2, 8}, {16, -4, 6}, {17, -6, 4}, {18, -8, 2}, {19, -8, 2},
+  };
+  for (const DexterityCase& row : dexterityCases) {
+    SCOPED_TRACE(::testing::Message() << "Dex " << row.dexterity);
+    CharacterRecord record = Character(CharacterClass::Barbarian);
+    record.dexterity = static_cast<std::int8_t>(row.dexterity);
+    Roll(record, {0});
+    EXPECT_EQ(record.acBonus, row.acBonus);
+    EXPECT_EQ(record.armorClass, row.armorClass);
+  }
+
+  struct ConstitutionCase {
+    int constitution;
+    int hpBonus;
+  };
+  const ConstitutionCase constitutionCases[] = {{15, 2}, {16, 4}, {17, 6}, {18, 8}, {19, 10}};
+  for (const ConstitutionCase& row : constitutionCases) {
+    SCOPED_TRACE(::testing::Message() << "Con " << row.constitution);
+    CharacterRecord record = Character(CharacterClass::Barbarian);
+    record.constitution = static_cast<std::int8_t>(row.constitution);
+    Roll(record, {6});  // a die of 7
+    EXPECT_EQ(record.hpBonus, row.hpBonus);
+    EXPECT_EQ(record.hitPoints, 7 + row.hpBonus);
+    Roll(record, {1});  // a die of 2, which counts 3
+    EXPECT_EQ(record.hitPoints, 3 + row.hpBonus);
+  }
+}
+
+// A Cavalier has a die of 10 (2 or less counts 3), 3 more and its capped adjustment.
+TEST(RollCombatValues, ACavalierHasTheDieOfTenAndThreeMore) {
+  struct Case {
+    int draw;
+    int constitution;
+    int hitPoints;
+  };
+  const Case cases[] = {
+      {0, 3, 4},  {0, 10, 6},  {0, 19, 8},   // the lowest die, which counts 3
+      {4, 3, 6},  {4, 10, 8},  {4, 19, 10},  // a die of 5
+      {9, 3, 11}, {9, 10, 13}, {9, 19, 15},  // a die of 10
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::Message() << "die " << row.draw + 1 << ", Con " << row.constitution);
+    CharacterRecord record = Character(CharacterClass::Cavalier);
+    record.constitution = static_cast<std::int8_t>(row.constitution);
+    Roll(record, {row.draw});
+    EXPECT_EQ(record.hitPoints, row.hitPoints);
+  }
+}
+
+TEST(RollCombatValues, SavingThrowsOfTheClassGroup) {
+  struct Case {
+    CharacterClass characterClass;
+    int saves[5];  // paralyzation, petrification, rod, breath, spell
+  };
+  const Case cases[] = {
+      {CharacterClass::Cleric, {10, 13, 14, 16, 15}},
+      {CharacterClass::Druid, {10, 13, 14, 16, 15}},
+      {CharacterClass::Fighter, {14, 15, 16, 17, 17}},
+      {CharacterClass::Ranger, {14, 15, 16, 17, 17}},
+      {CharacterClass::Paladin, {14, 15, 16, 17, 17}},
+      {CharacterClass::Cavalier, {14, 15, 16, 17, 17}},
+      {CharacterClass::Barbarian, {14, 15, 16, 17, 17}},
+      {CharacterClass::MagicUser, {14, 13, 11, 15, 12}},
+      {CharacterClass::Illusionist, {14, 13, 11, 15, 12}},
+      {CharacterClass::Thief, {13, 12, 14, 16, 15}},
+      {CharacterClass::Assassin, {13, 12, 14, 16, 15}},
+      {CharacterClass::Monk, {13, 12, 14, 16, 15}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(classDisplayName(row.characterClass));
+    CharacterRecord record = Character(row.characterClass);
+    std::memset(&record.savingThrows, 0x5a, sizeof record.savingThrows);
+    Roll(record, LowestDice(row.characterClass));
+    const SavingThrows& s = record.savingThrows;
+    EXPECT_EQ((std::vector<int>{s.paralyzationPoisonDeathMagic, s.petrificationPolymorph,
+                                s.rodStaffWand, s.breathWeapon, s.spell}),
+              std::vector<int>(std::begin(row.saves), std::end(row.saves)));
   }
 }
 

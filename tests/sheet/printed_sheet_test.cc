@@ -36,6 +36,7 @@ CharacterRecord BaseCharacter() {
   character.weight = 175;
   character.thac0 = 20;
   character.damageBonus = 1;
+  character.savingThrows = {14, 15, 16, 17, 17};
   return character;
 }
 
@@ -46,12 +47,12 @@ const std::vector<std::string> kBaseLines = {
     "Wisdom :         11   Damage Bonus : +1",
     "Dexterity :      15   AC Bonus/Penalty : 0",
     "Constitution :   14   Hp Bonus/Penalty : 0",
-    "Charisma :       10",
-    "Comeliness :     13",
-    "Hit Points :     10",
-    "AC w/out Armor : 10",
-    "Height :         5' 11\"",
-    "Weight :         175#",
+    "Charisma :       10   Saving Throws :",
+    "Comeliness :     13     Paralyzation, Poison, Death Magic : 14",
+    "Hit Points :     10     Petrification, Polymorph :          15",
+    "AC w/out Armor : 10     Rod, Staff, Wand :                  16",
+    "Height :         5' 11\" Breath Weapon :                     17",
+    "Weight :         175#   Spell :                             17",
     "Special Abilities : ",
 };
 
@@ -270,7 +271,12 @@ TEST(PrintedSheet, EveryClassSectionExactly) {
     lines.insert(lines.end(), row.section.begin(), row.section.end());
     const std::string printed = Printed(character);
     EXPECT_EQ(printed, JoinLines(lines)) << "nothing before, between or after the lines";
-    for (const std::string& line : SplitLines(printed)) {
+    const std::vector<std::string> printedLines = SplitLines(printed);
+    // The lines that carry the saving throws end in their values, not in blanks.
+    for (std::size_t line = 6; line < 12; ++line) {
+      EXPECT_NE(printedLines.at(line).back(), ' ') << printedLines[line];
+    }
+    for (const std::string& line : printedLines) {
       EXPECT_LE(line.size(), 75u) << line;
       EXPECT_EQ(line.find_first_of("\t\f\r\n\x1b"), std::string::npos) << line;
     }
@@ -338,33 +344,33 @@ TEST(PrintedSheet, FieldWidthsAndSigns) {
       {"negative hit-point adjustment", [](CharacterRecord& c) { c.hpBonus = -1; }, 5,
        "Constitution :   14   Hp Bonus/Penalty : -1"},
       {"single-digit charisma", [](CharacterRecord& c) { c.charisma = 5; }, 6,
-       "Charisma :        5"},
+       "Charisma :        5   Saving Throws :"},
       {"nineteen comeliness", [](CharacterRecord& c) { c.comeliness = 19; }, 7,
-       "Comeliness :     19"},
+       "Comeliness :     19     Paralyzation, Poison, Death Magic : 14"},
       {"single-digit hit points", [](CharacterRecord& c) { c.hitPoints = 4; }, 8,
-       "Hit Points :      4"},
+       "Hit Points :      4     Petrification, Polymorph :          15"},
       {"three-digit hit points grow the field", [](CharacterRecord& c) { c.hitPoints = 104; }, 8,
-       "Hit Points :     104"},
+       "Hit Points :     104    Petrification, Polymorph :          15"},
       {"single-digit armour class", [](CharacterRecord& c) { c.armorClass = 8; }, 9,
-       "AC w/out Armor :  8"},
+       "AC w/out Armor :  8     Rod, Staff, Wand :                  16"},
       {"negative armour class", [](CharacterRecord& c) { c.armorClass = -2; }, 9,
-       "AC w/out Armor : -2"},
+       "AC w/out Armor : -2     Rod, Staff, Wand :                  16"},
       {"4 feet 3 inches",
        [](CharacterRecord& c) {
          c.heightFeet = 4;
          c.heightInches = 3;
        },
-       10, "Height :         4'  3\""},
+       10, "Height :         4'  3\" Breath Weapon :                     17"},
       {"6 feet 0 inches",
        [](CharacterRecord& c) {
          c.heightFeet = 6;
          c.heightInches = 0;
        },
-       10, "Height :         6'  0\""},
+       10, "Height :         6'  0\" Breath Weapon :                     17"},
       {"weight under 100 keeps the mark in column 21", [](CharacterRecord& c) { c.weight = 85; },
-       11, "Weight :          85#"},
+       11, "Weight :          85#   Spell :                             17"},
       {"weight of four digits grows the field", [](CharacterRecord& c) { c.weight = 1020; }, 11,
-       "Weight :         1020#"},
+       "Weight :         1020#  Spell :                             17"},
       {"negative percentage",
        [](CharacterRecord& c) {
          c.characterClass = CharacterClass::Thief;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -13,7 +14,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::size_t kCommonLines = 14;
-const std::vector<int> kFirstSixDraws = {0, 1, 2, 3, 4, 5};
 
 // A Human Fighter with no score of 18; the tail holds 2 spells per day, which only a Cleric's
 // or Druid's sheet may show.
@@ -40,18 +40,41 @@ CharacterRecord Bork() {
   r.thac0 = 20;
   r.damageBonus = 1;
   r.tail.spellsPerDay = 2;
+  r.savingThrows = {14, 15, 16, 17, 17};
   return r;
 }
 
-// The screen after the sheet, as lines; every scripted draw must be used.
-Lines ShowSheet(CharacterRecord& record, const std::vector<int>& draws = {}) {
+// The screen after the sheet, as lines.
+Lines ShowSheet(const CharacterRecord& record) {
   FakeConsoleDevice device;
   Console console(device);
-  ScriptedRandom random(draws);
-  ShowCharacterSheet(record, console, random);
+  ShowCharacterSheet(record, console);
   console.flush();
-  EXPECT_EQ(random.remaining(), 0u) << "scripted draws left over";
   return SplitLines(AfterLastClear(device.output()));
+}
+
+void Store(SpellPointsAndBook& book, std::initializer_list<std::string_view> spells) {
+  int i = 0;
+  for (std::string_view spell : spells) book.spellbook[i++].assign(spell);
+  book.spellPoints = 6;
+}
+
+// Bork as each class, with the tail the rules would give him: the first six spells of the
+// class's list, or the thieving percentages of his Dexterity 16.
+CharacterRecord BorkAs(CharacterClass characterClass) {
+  CharacterRecord r = Bork();
+  r.characterClass = characterClass;
+  if (characterClass == CharacterClass::MagicUser) {
+    Store(r.tail.spells,
+          {"Unseen Servant", "Detect Magic", "Magic Missile", "Light", "Shield", "Cantrip"});
+  } else if (characterClass == CharacterClass::Illusionist) {
+    Store(r.tail.spells,
+          {"Spook", "Chromatic Orb", "Hypnotism", "Color Spray", "Dancing Lights", "Darkness"});
+  } else if (characterClass == CharacterClass::Thief || characterClass == CharacterClass::Monk) {
+    // (stored order: pick pockets, open locks, hide, hear, move, climb, traps)
+    r.tail.thiefSkills = {30, 30, 10, 10, 15, 85, 20};
+  }
+  return r;
 }
 
 Lines ClassBlock(const Lines& sheet) {
@@ -59,7 +82,7 @@ Lines ClassBlock(const Lines& sheet) {
   return Lines(sheet.begin() + kCommonLines, sheet.end());
 }
 
-// Bork's block as each class, with draws 0 to 5 for a spellbook.
+// Bork's block as each class, with the tail of BorkAs.
 Lines ExpectedBlock(CharacterClass characterClass) {
   switch (characterClass) {
     case CharacterClass::Cleric:
@@ -149,11 +172,6 @@ Lines ExpectedBlock(CharacterClass characterClass) {
   return {};
 }
 
-bool DrawsSpellbook(CharacterClass characterClass) {
-  return characterClass == CharacterClass::MagicUser ||
-         characterClass == CharacterClass::Illusionist;
-}
-
 }  // namespace
 
 TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
@@ -161,8 +179,7 @@ TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
   FakeConsoleDevice device;
   device.type("unread");
   Console console(device);
-  ScriptedRandom random({});
-  ShowCharacterSheet(record, console, random);
+  ShowCharacterSheet(record, console);
   console.flush();
 
   const std::string& screen = device.output();
@@ -175,12 +192,12 @@ TEST(ScreenSheet, ClearsThenWritesTheCommonBlock) {
       "Wisdom :         11       Damage Bonus : +1",
       "Dexterity :      16       AC Bonus :     -2",
       "Constitution :   15       hp bonus :     1",
-      "Charisma :       10",
-      "Comeliness :     12",
-      "Hit Points :      10",
-      "AC w/out Armor :  8",
-      "Height :          5 ' 11 \"",
-      "Weight :         180#",
+      "Charisma :       10       Saving Throws :",
+      "Comeliness :     12         Paralyzation, Poison, Death Magic : 14",
+      "Hit Points :      10        Petrification, Polymorph :          15",
+      "AC w/out Armor :  8         Rod, Staff, Wand :                  16",
+      "Height :          5 ' 11 \"  Breath Weapon :                     17",
+      "Weight :         180#       Spell :                             17",
       "Special Abilities : ",
   };
   EXPECT_EQ(AfterLastClear(screen), JoinLines(expected))
@@ -203,16 +220,14 @@ TEST(ScreenSheet, EachClassGetsItsBlock) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(classDisplayName(row.characterClass));
-    CharacterRecord record = Bork();
-    record.characterClass = row.characterClass;
-    // Only a spell caster's sheet draws; any other draw fails the scripted generator.
-    const Lines sheet =
-        ShowSheet(record, DrawsSpellbook(row.characterClass) ? kFirstSixDraws : std::vector<int>{});
+    const Lines sheet = ShowSheet(BorkAs(row.characterClass));
     EXPECT_EQ(sheet.size(), row.lineCount);
     ASSERT_GE(sheet.size(), kCommonLines);
     EXPECT_EQ(sheet[kCommonLines - 1], "Special Abilities : ");
     EXPECT_EQ(ClassBlock(sheet), ExpectedBlock(row.characterClass));
     for (const std::string& line : sheet) EXPECT_LE(line.size(), 80u) << line;
+    // The lines that carry the saving throws end in their values, not in blanks.
+    for (std::size_t line = 7; line < 13; ++line) EXPECT_NE(sheet[line].back(), ' ') << line;
   }
 }
 
@@ -239,19 +254,21 @@ TEST(ScreenSheet, FieldsKeepTheirWidthsAndSigns) {
       {"negative hp bonus", [](CharacterRecord& r) { r.hpBonus = -1, r.constitution = 6; }, 7,
        "Constitution :    6       hp bonus :     -1"},
       {"single-digit charisma", [](CharacterRecord& r) { r.charisma = 7; }, 8,
-       "Charisma :        7"},
+       "Charisma :        7       Saving Throws :"},
       {"single-digit comeliness", [](CharacterRecord& r) { r.comeliness = 4; }, 9,
-       "Comeliness :      4"},
+       "Comeliness :      4         Paralyzation, Poison, Death Magic : 14"},
       {"single-digit hit points", [](CharacterRecord& r) { r.hitPoints = 4; }, 10,
-       "Hit Points :       4"},
+       "Hit Points :       4        Petrification, Polymorph :          15"},
       {"three-digit hit points", [](CharacterRecord& r) { r.hitPoints = 100; }, 10,
-       "Hit Points :     100"},
+       "Hit Points :     100        Petrification, Polymorph :          15"},
       {"negative armour class", [](CharacterRecord& r) { r.armorClass = -2; }, 11,
-       "AC w/out Armor : -2"},
-      {"armour class 10", [](CharacterRecord& r) { r.armorClass = 10; }, 11, "AC w/out Armor : 10"},
+       "AC w/out Armor : -2         Rod, Staff, Wand :                  16"},
+      {"armour class 10", [](CharacterRecord& r) { r.armorClass = 10; }, 11,
+       "AC w/out Armor : 10         Rod, Staff, Wand :                  16"},
       {"5 feet 0 inches", [](CharacterRecord& r) { r.heightFeet = 5, r.heightInches = 0; }, 12,
-       "Height :          5 '  0 \""},
-      {"weight under 100", [](CharacterRecord& r) { r.weight = 65; }, 13, "Weight :          65#"},
+       "Height :          5 '  0 \"  Breath Weapon :                     17"},
+      {"weight under 100", [](CharacterRecord& r) { r.weight = 65; }, 13,
+       "Weight :          65#       Spell :                             17"},
       {"thac0 as is", [](CharacterRecord& r) { r.thac0 = 9; }, 4,
        "Intelligence :   16       THAC0 :        9"},
       {"empty name", [](CharacterRecord& r) { r.name.clear(); }, 2,
@@ -318,53 +335,4 @@ TEST(ScreenSheet, ExceptionalStrengthOnlyForWarriorsWithEighteen) {
     ASSERT_GE(sheet.size(), 3u);
     EXPECT_EQ(sheet[2], row.expected);
   }
-}
-
-TEST(ScreenSheet, ShowsOnlyTheTailOfTheCurrentClass) {
-  // One record through characters of several classes, as in a run: each sheet shows its own
-  // class's extras and none of what the earlier one left in the shared tail.
-  CharacterRecord record = Bork();
-
-  record.characterClass = CharacterClass::MagicUser;
-  EXPECT_EQ(ClassBlock(ShowSheet(record, kFirstSixDraws)),
-            ExpectedBlock(CharacterClass::MagicUser));
-
-  record.characterClass = CharacterClass::Thief;
-  EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Thief))
-      << "a Thief made after a Magic-User";
-
-  {
-    SCOPED_TRACE("an Assassin gets no percentages");
-    record.characterClass = CharacterClass::Assassin;
-    const ClassTail before = record.tail;
-    EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Assassin));
-    EXPECT_EQ(std::memcmp(&before, &record.tail, sizeof before), 0) << "the tail is untouched";
-  }
-
-  record.characterClass = CharacterClass::Monk;
-  EXPECT_EQ(ClassBlock(ShowSheet(record)), ExpectedBlock(CharacterClass::Monk));
-  EXPECT_EQ(record.tail.thiefSkills.pickPockets, 30) << "the Thief's pick pockets stays";
-
-  record.characterClass = CharacterClass::MagicUser;
-  EXPECT_EQ(ClassBlock(ShowSheet(record, kFirstSixDraws)), ExpectedBlock(CharacterClass::MagicUser))
-      << "a Magic-User made after a Thief";
-  EXPECT_EQ(record.tail.spells.spellPoints, 6);
-  EXPECT_EQ(record.tail.spells.spellbook[5], "Cantrip");
-}
-
-TEST(ScreenSheet, RerollDrawsANewSpellbook) {
-  CharacterRecord record = Bork();
-  record.characterClass = CharacterClass::Illusionist;
-  record.intelligence = 17;
-  ShowSheet(record, kFirstSixDraws);
-  const Lines block = ClassBlock(ShowSheet(record, {14, 13, 12, 11, 10, 9}));
-  const Lines expected = {
-      "   Spellbook :",
-      "       Read Magic, Phantasmal Force, ",
-      "       Change Self, Audible Glamer, ",
-      "       Detect Invisibility, Detect Illusion, ",
-      "       Wall of Fog, ",
-      "   Spell Points : 7",
-  };
-  EXPECT_EQ(block, expected);
 }

@@ -61,15 +61,19 @@ wait_for_line "How will you name your character : ABZ$e_acute"
 keys BSpace  # the letter goes with its mark
 keys -l "x"
 wait_for_line "How will you name your character : ABZx"
-keys Enter
-wait_for_line " 'Tis a good name, ABZx."
 
 # Ctrl-U over wide and combining characters erases every column they took.
 keys -l "界é"
-wait_for_line " Is it a male or female name (M/F)界é"
+wait_for_line "How will you name your character : ABZx界é"
 keys C-u
 keys -l "$(printf '\xcc\x81')"  # a mark first on the line: nothing of the line to go with
-keys -l "f"
+keys -l "ABZx"
+wait_for_line "How will you name your character : ABZx"
+keys Enter
+wait_for_line " 'Tis a good name, ABZx."
+
+# An answer keeps one character, and the echo shows no more.
+keys -l "fem"
 wait_for_line " Is it a male or female name (M/F)f"
 keys Enter
 wait_for_line " by entering a number (1-7) :"
@@ -128,4 +132,31 @@ for width in 40 80; do
     fi
   done
 done
+# A terminal one column wide: a wide character fits no row, and tmux draws none. Taking it
+# back must leave the rows above the prompt as they were. Each row holds one character; the
+# screen is read as one text, blanks left out.
+run_tmux kill-server 2>/dev/null || true
+socket="$folder/tmux-narrow"
+env -u LANG -u LC_ALL -u LC_CTYPE -u TMUX tmux -u -S "$socket" -f /dev/null \
+  new-session -d -x 1 -y 150 "$binary"
+narrow_screen() { screen | tr -d ' \n'; }
+wait_for_text() {
+  for _ in $(seq 100); do
+    [[ $(narrow_screen) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  echo "FAILED at one column: the screen reads \"$(narrow_screen)\", not \"$1\""
+  exit 1
+}
+page_two="WelcometotheDicewrightThisprogramisatyourservice.First,"
+name_prompt="Howwillyounameyourcharacter:"
+keys -l x
+sleep 0.2
+keys -l x
+wait_for_text "$page_two$name_prompt"
+keys -l "ab界"
+sleep 0.2
+keys BSpace
+wait_for_text "$page_two${name_prompt}ab${name_prompt}ab"
+
 echo "PASSED"

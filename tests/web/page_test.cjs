@@ -4,134 +4,18 @@
 // page, the native program, the browser and pdftotext in the environment.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const {spawnSync} = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const {pathToFileURL} = require('node:url');
-const puppeteer = require('puppeteer-core');
+const {
+  env, pageUrl, session, phone, openPage, readTerminal, waitForScreen, runOutcome, ctrl, Enter,
+  Backspace, line, typeKeys,
+} = require('./page_support.cjs');
 
-const env = (name) => {
-  assert.ok(process.env[name], `${name} is not set`);
-  return process.env[name];
-};
-const pageUrl = pathToFileURL(env('DICEWRIGHT_PAGE')).href;
 const nativeReplay = env('DICEWRIGHT_NATIVE_REPLAY');
 const pdftotext = env('DICEWRIGHT_PDFTOTEXT');
 
-let browser;
-let scratch;  // a folder of this test's own, removed at the end
-before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'dicewright-page-test-'));
-  browser = await puppeteer.launch({
-    executablePath: env('DICEWRIGHT_CHROMIUM'),
-    headless: true,
-    // Chromium's sandbox refuses to run as root.
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (scratch) fs.rmSync(scratch, {recursive: true, force: true});
-});
-
-// Before the page's own scripts: window.print only counts and keeps what the print block
-// held (a real dialog would leave headless Chromium printing for good), the terminal's bytes
-// and what it sends as typed are recorded, and, when asked, the clock stands at a fixed time
-// of day.
-function instrument(clock) {
-  window.printed = [];
-  window.print = () => window.printed.push(document.getElementById('print-sheet').textContent);
-  window.screenBytes = [];
-  window.typed = [];
-  let pageObject;
-  Object.defineProperty(window, 'dicewrightPage', {
-    get: () => pageObject,
-    set(value) {
-      pageObject = value;
-      const terminal = value.terminal;
-      terminal.onData((data) => window.typed.push(data));
-      const write = terminal.write.bind(terminal);
-      terminal.write = (data, callback) => {
-        for (const byte of data) window.screenBytes.push(byte);
-        return write(data, callback);
-      };
-    },
-  });
-  if (clock) {
-    const RealDate = Date;
-    window.Date = class extends RealDate {
-      constructor(...args) {
-        if (args.length > 0) super(...args);
-        else super(2026, 0, 1, clock.hours, clock.minutes, clock.seconds, clock.hundredths * 10);
-      }
-    };
-  }
-}
-
-// A phone held upright: touch, and three device pixels to a CSS pixel.
-const phone = (width, height) =>
-  ({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-
-async function openPage(clock = null, viewport = null) {
-  const page = await browser.newPage();
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  if (viewport) await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(instrument, clock);
-  await page.goto(pageUrl);
-  await waitForScreen(page, 'Press any key to Continue');
-  return {page, requests};
-}
-
-// The terminal's lines, scrollback included, and where the cursor's line and the screen's top
-// line are among them, once it has taken in everything written to it (it does so a little
-// later).
-function readTerminal(page) {
-  return page.evaluate(async () => {
-    const terminal = window.dicewrightPage.terminal;
-    await new Promise((resolve) => terminal.write('', resolve));
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true).trimEnd());
-    return {lines, cursorLine: buffer.baseY + buffer.cursorY, top: buffer.viewportY};
-  });
-}
-
-async function waitForScreen(page, text) {
-  await page.waitForFunction((wanted) => {
-    const buffer = window.dicewrightPage && window.dicewrightPage.terminal.buffer.active;
-    if (!buffer) return false;
-    for (let i = 0; i < buffer.length; ++i) {
-      if (buffer.getLine(i).translateToString(true).includes(wanted)) return true;
-    }
-    return false;
-  }, {timeout: 10000}, text);
-}
-
-async function runOutcome(page) {
-  await page.waitForFunction(() => !document.getElementById('run-ended').hidden,
-    {timeout: 10000});
-  return page.$eval('#run-outcome', (element) => element.textContent);
-}
-
-async function ctrl(page, key) {
-  await page.keyboard.down('Control');
-  await page.keyboard.press(key);
-  await page.keyboard.up('Control');
-}
-
-// Keys as the test types them, each with the bytes a terminal sends for it.
-const Enter = {press: 'Enter', bytes: '\r'};
-const Backspace = {press: 'Backspace', bytes: '\x7f'};
-const line = (text) => [text, Enter];
-async function typeKeys(page, keys) {
-  for (const key of keys) {
-    if (typeof key === 'string') await page.keyboard.type(key);
-    else await page.keyboard.press(key.press);
-  }
-}
 // The same keys as a phone's keyboard sends them: text without key events, and Enter and
 // Backspace as key events that name no key, with or without the key code of a real key
 // (229 says "the keyboard's own input"). A word given as {compose} is composed a letter a
@@ -187,7 +71,7 @@ test('a whole run shows and prints what the native program does for the same clo
       ...line('13'), ...line('7'),  // 13: no class; 7: Magic-User, with a spellbook
       ...line('y'), ...line('y'), ...line('n'),
     ];
-    const printedPath = path.join(scratch, 'native-printed.txt');
+    const printedPath = path.join(session.scratch, 'native-printed.txt');
     const native = spawnSync(nativeReplay,
       [clock.hours, clock.minutes, clock.seconds, clock.hundredths, printedPath].map(String),
       {input: keyBytes(keys)});
@@ -223,7 +107,7 @@ test('a whole run shows and prints what the native program does for the same clo
     assert.equal(printed.join(''), nativePrinted.replace(/\r\n/g, '\n'));
     assert.match(printed[0], /Bob/);
     assert.doesNotMatch(printed[1], /Bob/);
-    const pdfPath = path.join(scratch, 'sheet.pdf');
+    const pdfPath = path.join(session.scratch, 'sheet.pdf');
     await page.pdf({path: pdfPath, format: 'A4'});
     const pdf = spawnSync(pdftotext, ['-fixed', '6', pdfPath, '-'], {encoding: 'utf8'});
     assert.equal(pdf.status, 0, pdf.stderr);
@@ -295,7 +179,7 @@ test('the page works from a web server as from the disk, and asks it for nothing
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     try {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.goto(`http://127.0.0.1:${server.address().port}/dicewright.html`);
       await waitForScreen(page, 'Press any key to Continue');
       await typeKeys(page, ['x', ' ', ...line('Al')]);
@@ -360,17 +244,22 @@ test('on a phone, a whole run typed on its keyboard ends on the screen that a de
   });
 
 // Where the terminal stands on the page, and how its font was chosen: its size, whether the
-// next size up would overflow the room it has, and the 80th column's place.
+// next size up would overflow the room it has (the page's width, and its height below the
+// terminal's top), and the 80th column's place.
 function measureLayout() {
   const terminal = window.dicewrightPage.terminal;
   const box = document.getElementById('terminal');
   const style = getComputedStyle(box);
   const room = box.parentElement.clientWidth - parseFloat(style.paddingLeft) -
     parseFloat(style.paddingRight);
+  const roomHeight = window.innerHeight - box.getBoundingClientRect().top - window.scrollY -
+    parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
+    parseFloat(getComputedStyle(document.body).marginBottom);
   const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
   const fontSize = terminal.options.fontSize;
   terminal.options.fontSize = fontSize + 0.25;
-  const widerFits = terminal.element.getBoundingClientRect().width <= room;
+  const larger = terminal.element.getBoundingClientRect();
+  const widerFits = larger.width <= room && larger.height <= roomHeight;
   terminal.options.fontSize = fontSize;
   // The middle of the last column on the first row, and what the page shows there.
   const x = screen.left + screen.width * (79.5 / 80);
@@ -384,7 +273,8 @@ function measureLayout() {
   };
 }
 
-test('on a phone the 80 columns fit the width, upright and sideways, and follow its turns',
+test('on a phone the 80 columns fit the width and the 25 rows the height, upright and ' +
+  'sideways, and follow its turns',
   async () => {
     const cases = [
       {viewport: phone(390, 844), hint: true},

@@ -10,12 +10,12 @@ file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/web ${FOLDER}/tests)
 file(WRITE ${FOLDER}/package.json "{\"type\": \"module\"}\n")
 file(COPY ${SOURCE_DIR}/web/build_page.cjs ${SOURCE_DIR}/web/page.html ${SOURCE_DIR}/web/page.js
-  DESTINATION ${FOLDER}/web)
+  ${SOURCE_DIR}/web/notices DESTINATION ${FOLDER}/web)
 get_filename_component(program_dir ${PROGRAM} DIRECTORY)
 get_filename_component(unit_tests_dir ${UNIT_TESTS} DIRECTORY)
 get_filename_component(unit_tests_name ${UNIT_TESTS} NAME_WE)
-file(COPY ${SOURCE_DIR}/tests/web/page_test.cjs ${UNIT_TESTS}
-  ${unit_tests_dir}/${unit_tests_name}.wasm DESTINATION ${FOLDER}/tests)
+file(COPY ${SOURCE_DIR}/tests/web/page_test.cjs ${SOURCE_DIR}/tests/web/page_support.cjs
+  ${UNIT_TESTS} ${unit_tests_dir}/${unit_tests_name}.wasm DESTINATION ${FOLDER}/tests)
 
 set(page ${FOLDER}/dicewright.html)
 set(failed)
@@ -31,7 +31,7 @@ endfunction()
 step("making the page"
   ${NODE} ${FOLDER}/web/build_page.cjs ${FOLDER}/web/page.html ${FOLDER}/web/page.js
   $ENV{NODE_PATH}/@xterm/xterm ${PROGRAM} ${program_dir}/dicewright.wasm ${SOURCE_DIR}/LICENSE
-  ${VERSION} ${page})
+  ${FOLDER}/web/notices ${VERSION} ${page})
 step("the unit tests"
   ${NODE} --no-experimental-fetch ${FOLDER}/tests/${unit_tests_name}.cjs --gtest_brief=1)
 step("a test of the page"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows ZIP as a user gets it: built by cpack from this build into a temporary folder,
-# unpacked, and checked there. It must hold the program, the README as text, the licence
+# unpacked, and checked there. It must hold the program, a README for Windows users, the licence
 # (where the project has one) and the notices of the run-time libraries linked into the
 # program, in one folder of the package's name, every text file with Windows line ends; the
 # program must import only DLLs that come with Windows, and, run under wine, play a scripted
@@ -17,22 +17,9 @@ version=$3
 : "${WINEPREFIX:?WINEPREFIX names the wine prefix of the tests}"
 export WINEDEBUG=-all
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dicewright-zip.XXXXXX")
-# cpack installs through the build's install script, which rewrites the build's
-# install_manifest.txt; the user's copy of it is put back afterwards.
-manifest=$build/install_manifest.txt
-if [[ -e $manifest ]]; then cp -p "$manifest" "$work/manifest"; fi
-restore() {
-  if [[ -e $work/manifest ]]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source-path=SCRIPTDIR source=../support/cpack_scratch.sh
+source "$(dirname "$0")/../support/cpack_scratch.sh"
+cpack_scratch "$build" zip
 
 name=dicewright-$version-windows-x86_64
 if ! "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -62,7 +49,18 @@ for text in "$work/unpacked/$name"/*.txt; do
   ((lines > 0 && crlf == lines)) || fail "$(basename "$text"): $crlf of $lines lines end in CR LF"
 done
 unix_text() { tr -d '\r' <"$work/unpacked/$name/$1"; }
-cmp -s <(unix_text README.txt) "$source_dir/README.md" || fail "README.txt is not the README"
+# The README is the Windows user's: this version, how to start the program, what it asks,
+# printing, exit codes and where to report a problem, and nothing of building it on Linux.
+readme=$(unix_text README.txt)
+[[ $readme == "$(sed "s/@PROJECT_VERSION@/$version/" "$source_dir/driver/windows_readme.txt")" ]] ||
+  fail "README.txt is not driver/windows_readme.txt for version $version"
+for part in "Version $version." 'Double-click dicewright.exe' 'Is this OK (Y/y/N/n)' 'LPT1' \
+  'default printer' '%ERRORLEVEL%' ' 130   Ctrl-C' 'Reporting a problem'; do
+  grep -qF -- "$part" <<<"$readme" || fail "README.txt does not say '$part'"
+done
+for linux in apt-get cmake sudo /dev/lp0 '```'; do
+  if grep -qiF -- "$linux" <<<"$readme"; then fail "README.txt speaks of '$linux'"; fi
+done
 if [[ -e $source_dir/LICENSE ]]; then
   cmp -s <(unix_text LICENSE.txt) "$source_dir/LICENSE" || fail "LICENSE.txt is not the licence"
 fi

@@ -1,4 +1,4 @@
-#include "sheet/thieving.h"
+#include "rules/thieving.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +21,6 @@ struct Shown {
   int hearNoise;
   int climbWalls;
 };
-
-std::string ThiefLines(const Shown& v) {
-  return JoinLines({
-      "     Pick Pockets :      " + std::to_string(v.pickPockets),
-      "     Open Locks :        " + std::to_string(v.openLocks),
-      "     Find/Remove Traps : " + std::to_string(v.findRemoveTraps),
-      "     Move Silently :     " + std::to_string(v.moveSilently),
-      "     Hide in Shadows :   " + std::to_string(v.hideInShadows),
-      "     Hear Noise :        " + std::to_string(v.hearNoise),
-      "     Climb Walls :       " + std::to_string(v.climbWalls),
-  });
-}
-
-// A Monk's lines leave out pick pockets.
-std::string MonkLines(const Shown& v) {
-  return JoinLines({
-      "      Open Locks :        " + std::to_string(v.openLocks),
-      "      Find/Remove Traps : " + std::to_string(v.findRemoveTraps),
-      "      Move Silently :     " + std::to_string(v.moveSilently),
-      "      Hide in Shadows :   " + std::to_string(v.hideInShadows),
-      "      Hear Noise :        " + std::to_string(v.hearNoise),
-      "      Climb Walls :       " + std::to_string(v.climbWalls),
-  });
-}
 
 void ExpectStoredAllButPickPockets(const ThiefSkills& stored, const Shown& v) {
   EXPECT_EQ(stored.openLocks, v.openLocks);
@@ -87,10 +63,7 @@ TEST(ThiefSkills, RaceAndDexterityAdjustTheBaseValues) {
     SCOPED_TRACE(row.note);
     record.race = row.race;
     record.dexterity = static_cast<std::int8_t>(row.dexterity);
-    RecordingSink sink;
-    TextChannel screen(sink);
-    FillThiefSkills(record, screen);
-    EXPECT_EQ(sink.bytes(), ThiefLines(row.shown));
+    FillThiefSkills(record);
     EXPECT_EQ(record.tail.thiefSkills.pickPockets, row.shown.pickPockets);
     ExpectStoredAllButPickPockets(record.tail.thiefSkills, row.shown);
   }
@@ -118,13 +91,8 @@ TEST(ThiefSkills, MoveSilentlyForEveryRaceAndDexterity) {
       record.race = static_cast<Race>(code);
       SCOPED_TRACE(::testing::Message() << raceAdjective(record.race) << "Dex " << row.dexterity);
       record.dexterity = static_cast<std::int8_t>(row.dexterity);
-      RecordingSink sink;
-      TextChannel screen(sink);
-      FillThiefSkills(record, screen);
+      FillThiefSkills(record);
       EXPECT_EQ(record.tail.thiefSkills.moveSilently, row.byRace[code]);
-      EXPECT_NE(sink.bytes().find("     Move Silently :     " + std::to_string(row.byRace[code]) +
-                                  "\r\n"),
-                std::string::npos);
     }
   }
 }
@@ -147,17 +115,14 @@ TEST(MonkSkills, DexterityAdjustsAndPickPocketsIsLeftAlone) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.dexterity);
     record.dexterity = static_cast<std::int8_t>(row.dexterity);
-    RecordingSink sink;
-    TextChannel screen(sink);
-    FillMonkSkills(record, screen);
-    EXPECT_EQ(sink.bytes(), MonkLines(row.shown));
+    FillMonkSkills(record);
     ExpectStoredAllButPickPockets(record.tail.thiefSkills, row.shown);
     EXPECT_EQ(record.tail.thiefSkills.pickPockets, 77);
   }
 }
 
-// An Elf Thief whose Dexterity 18 the race raised to 19: both sheets show the Dexterity 18
-// adjustments, and paper prints what the screen computed.
+// An Elf Thief whose Dexterity 18 the race raised to 19: both sheets write the Dexterity 18
+// adjustments that the rules stored.
 TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
   CharacterRecord record{};
   record.name.assign("Sylvaine");
@@ -180,11 +145,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
   record.weight = 92;
   record.thac0 = 20;
   record.damageBonus = 0;
+  record.savingThrows = {13, 12, 14, 16, 15};
 
+  FillThiefSkills(record);
   FakeConsoleDevice device;
   Console console(device);
-  ScriptedRandom random({});
-  ShowCharacterSheet(record, console, random);
+  ShowCharacterSheet(record, console);
   console.flush();
   EXPECT_EQ(AfterLastClear(device.output()),
             JoinLines({
@@ -195,12 +161,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                 "Wisdom :          9       Damage Bonus : +0",
                 "Dexterity :      19       AC Bonus :     -4",
                 "Constitution :   12       hp bonus :     0",
-                "Charisma :       14",
-                "Comeliness :     16",
-                "Hit Points :       4",
-                "AC w/out Armor :  6",
-                "Height :          4 '  9 \"",
-                "Weight :          92#",
+                "Charisma :       14       Saving Throws :",
+                "Comeliness :     16         Paralyzation, Poison, Death Magic : 13",
+                "Hit Points :       4        Petrification, Polymorph :          12",
+                "AC w/out Armor :  6         Rod, Staff, Wand :                  14",
+                "Height :          4 '  9 \"  Breath Weapon :                     16",
+                "Weight :          92#       Spell :                             15",
                 "Special Abilities : ",
                 "     Pick Pockets :      45",
                 "     Open Locks :        35",
@@ -221,12 +187,12 @@ TEST(ThiefSkills, ElfWithDexterity19OnScreenAndOnPaper) {
                                "Wisdom :          9   Damage Bonus : +0",
                                "Dexterity :      19   AC Bonus/Penalty : -4",
                                "Constitution :   12   Hp Bonus/Penalty : 0",
-                               "Charisma :       14",
-                               "Comeliness :     16",
-                               "Hit Points :      4",
-                               "AC w/out Armor :  6",
-                               "Height :         4'  9\"",
-                               "Weight :          92#",
+                               "Charisma :       14   Saving Throws :",
+                               "Comeliness :     16     Paralyzation, Poison, Death Magic : 13",
+                               "Hit Points :      4     Petrification, Polymorph :          12",
+                               "AC w/out Armor :  6     Rod, Staff, Wand :                  14",
+                               "Height :         4'  9\" Breath Weapon :                     16",
+                               "Weight :          92#   Spell :                             15",
                                "Special Abilities : ",
                                "  Thieving Abilities :",
                                "    Pick Pockets :      45%",

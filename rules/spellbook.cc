@@ -1,11 +1,9 @@
-#include "sheet/spellbook.h"
+#include "rules/spellbook.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "sheet/sheet_lines.h"
 
 namespace {
 
@@ -53,12 +51,6 @@ constexpr std::array<SpellText, N> AsEntries(const std::string_view (&names)[N])
 constexpr auto kMagicUserSpells = AsEntries(kMagicUserSpellNames);
 constexpr auto kIllusionistSpells = AsEntries(kIllusionistSpellNames);
 
-constexpr std::string_view kSpellbookHeading = "   Spellbook :";
-constexpr std::string_view kFirstSpellLine = "       Read Magic, ";
-constexpr std::string_view kSpellLineIndent = "       ";
-constexpr std::string_view kAfterSpell = ", ";
-constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
-
 // Whether draws[i] equals another of the six. Counted without a branch on each: a draw meets
 // another only about once a spellbook.
 bool MeetsAnother(const int (&draws)[kSpellbookSize], int i) {
@@ -87,22 +79,6 @@ void DrawSpells(SpellPointsAndBook& book, std::span<const SpellText> spells, Ran
   }
 }
 
-// The heading, then the entries, each followed by ", ".
-void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
-  LineWriter out(screen);
-  out.text(kSpellbookHeading).endLine();
-  out.text(kFirstSpellLine);
-  for (int i = 0; i < kSpellbookSize; ++i) {
-    out.text(book.spellbook[i]).text(kAfterSpell);
-    // Read Magic and entry 1 share the first line; then two entries a line.
-    if (i % 2 == 0) {
-      out.endLine();
-      out.text(kSpellLineIndent);
-    }
-  }
-  out.endLine();
-}
-
 // 4, raised to 5, 6 or 7 by an Intelligence of 13 to 18.
 std::int16_t SpellPointsFor(int intelligence) {
   switch (intelligence) {
@@ -125,14 +101,10 @@ std::int16_t SpellPointsFor(int intelligence) {
 const std::span<const SpellText> MagicUserSpells = kMagicUserSpells;
 const std::span<const SpellText> IllusionistSpells = kIllusionistSpells;
 
-void DrawSpellbook(CharacterRecord& record, std::span<const SpellText> spells, TextChannel& screen,
-                   Random& random) {
+void DrawSpellbook(CharacterRecord& record, std::span<const SpellText> spells, Random& random) {
   DrawSpells(record.tail.spells, spells, random);
-  WriteSpellbook(record.tail.spells, screen);
 }
 
-void SetSpellPoints(CharacterRecord& record, TextChannel& screen) {
+void SetSpellPoints(CharacterRecord& record) {
   record.tail.spells.spellPoints = SpellPointsFor(record.intelligence);
-  LineWriter out(screen);
-  WriteValueLine(kSpellPointsLabel, record.tail.spells.spellPoints, 0, out);
 }

@@ -1,4 +1,4 @@
-#include "sheet/spellbook.h"
+#include "rules/spellbook.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,6 @@
 namespace {
 
 using SixSpells = std::array<std::string, kSpellbookSize>;
-
-// The spellbook lines as the sheet shows them: two spells a line, Read Magic first, every
-// spell followed by a comma and a blank.
-std::string SpellbookLines(const SixSpells& s) {
-  return JoinLines({
-      "   Spellbook :",
-      "       Read Magic, " + s[0] + ", ",
-      "       " + s[1] + ", " + s[2] + ", ",
-      "       " + s[3] + ", " + s[4] + ", ",
-      "       " + s[5] + ", ",
-  });
-}
 
 SixSpells Stored(const CharacterRecord& record) {
   SixSpells stored;
@@ -43,13 +31,10 @@ TEST(Spellbook, RedrawsEachEntryUntilItDiffersFromAllOthers) {
   ScriptedRandom random({3, 3, 3, 0, 1, 2, 0, 5, 5, 17});
   CharacterRecord record{};
   record.characterClass = CharacterClass::MagicUser;
-  RecordingSink sink;
-  TextChannel screen(sink);
-  DrawSpellbook(record, MagicUserSpells, screen, random);
+  DrawSpellbook(record, MagicUserSpells, random);
 
   const SixSpells expected = {"Cantrip",        "Sleep",        "Light",
                               "Unseen Servant", "Detect Magic", "Magic Missile"};
-  EXPECT_EQ(sink.bytes(), SpellbookLines(expected));
   EXPECT_EQ(Stored(record), expected);
   EXPECT_EQ(random.remaining(), 0u) << "every scripted draw, and no more";
   EXPECT_EQ(random.bounds(), std::vector<int>(10, 19));
@@ -80,10 +65,7 @@ TEST(Spellbook, DrawsIndexTheClassList) {
     SCOPED_TRACE(row.note);
     ScriptedRandom random(row.draws);
     CharacterRecord record{};
-    RecordingSink sink;
-    TextChannel screen(sink);
-    DrawSpellbook(record, row.spells, screen, random);
-    EXPECT_EQ(sink.bytes(), SpellbookLines(row.expected));
+    DrawSpellbook(record, row.spells, random);
     EXPECT_EQ(Stored(record), row.expected);
     EXPECT_EQ(random.bounds(), std::vector<int>(kSpellbookSize, row.listSize));
   }
@@ -98,12 +80,9 @@ TEST(Spellbook, SixDifferentSpellsOfTheListNeverReadMagic) {
     CharacterRecord record{};
     for (std::uint32_t seed = 1; seed <= 400; ++seed) {
       LinearCongruentialRandom random(seed);
-      RecordingSink sink;
-      TextChannel screen(sink);
-      DrawSpellbook(record, spells, screen, random);
+      DrawSpellbook(record, spells, random);
 
       const SixSpells stored = Stored(record);
-      ASSERT_EQ(sink.bytes(), SpellbookLines(stored)) << "seed " << seed;
       const std::set<std::string> distinct(stored.begin(), stored.end());
       ASSERT_EQ(distinct.size(), stored.size()) << "seed " << seed;
       for (const std::string& spell : stored) {
@@ -129,10 +108,7 @@ TEST(SpellPoints, RaisedByHighIntelligence) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.intelligence);
     record.intelligence = static_cast<std::int8_t>(row.intelligence);
-    RecordingSink sink;
-    TextChannel screen(sink);
-    SetSpellPoints(record, screen);
-    EXPECT_EQ(sink.bytes(), "   Spell Points : " + std::to_string(row.points) + "\r\n");
+    SetSpellPoints(record);
     EXPECT_EQ(record.tail.spells.spellPoints, row.points);
   }
 }

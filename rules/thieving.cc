@@ -1,9 +1,8 @@
-#include "sheet/thieving.h"
+#include "rules/thieving.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-
-#include "sheet/sheet_lines.h"
 
 namespace {
 
@@ -83,10 +82,6 @@ Skills DexterityAdjustment(const Skills (&table)[N], int lowest, int dexterity) 
           add(a.climbWalls, b.climbWalls)};
 }
 
-// Where the screen sets the skill lines: the Monk's one blank deeper than the Thief's.
-constexpr int kThiefSkillIndent = 5;
-constexpr int kMonkSkillIndent = 6;
-
 // Stores every percentage but pick pockets, which only a Thief has.
 void StoreAllButPickPockets(const Skills& values, ThiefSkills& stored) {
   stored.openLocks = values.openLocks;
@@ -97,8 +92,9 @@ void StoreAllButPickPockets(const Skills& values, ThiefSkills& stored) {
   stored.findRemoveTraps = values.findRemoveTraps;
 }
 
-// Works out all seven percentages from the base, race and Dexterity.
-void WorkOutThiefSkills(CharacterRecord& record) {
+}  // namespace
+
+void FillThiefSkills(CharacterRecord& record) {
   const Skills values =
       Sum(Sum(kThiefBase, kRaceAdjustments[static_cast<int>(record.race)]),
           DexterityAdjustment(kThiefDexterityAdjustments, kThiefLowestDexterity, record.dexterity));
@@ -107,23 +103,9 @@ void WorkOutThiefSkills(CharacterRecord& record) {
   StoreAllButPickPockets(values, stored);
 }
 
-// Works out the six Monk percentages; Monks are always Human, so no racial adjustment.
-void WorkOutMonkSkills(CharacterRecord& record) {
+// Monks are always Human, so no racial adjustment.
+void FillMonkSkills(CharacterRecord& record) {
   const Skills values = Sum(kMonkBase, DexterityAdjustment(kMonkDexterityAdjustments,
                                                            kMonkLowestDexterity, record.dexterity));
   StoreAllButPickPockets(values, record.tail.thiefSkills);
-}
-
-}  // namespace
-
-void FillThiefSkills(CharacterRecord& record, TextChannel& screen) {
-  WorkOutThiefSkills(record);
-  LineWriter out(screen);
-  WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, out);
-}
-
-void FillMonkSkills(CharacterRecord& record, TextChannel& screen) {
-  WorkOutMonkSkills(record);
-  LineWriter out(screen);
-  WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, out);
 }
