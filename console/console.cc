@@ -274,9 +274,10 @@ void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
     prompt.copy(line.prompt, line.promptLength);
   }
   for (;;) {
-    // A full line keeps only the count of what follows: plain text goes in bulk, and every
-    // other key (an edit, Enter, a character beyond ASCII, Escape) one at a time as below.
-    if (line.characters == kLineCapacity) line.unseen += keys_.skipWaitingPlainKeys();
+    // A line that takes no more keeps only the count of what follows: plain text goes in
+    // bulk, and every other key (an edit, Enter, a character beyond ASCII, Escape) one at a
+    // time as below.
+    if (takesNoMorePlainText(line)) line.unseen += keys_.skipWaitingPlainKeys();
     handOnBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
@@ -304,6 +305,12 @@ void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
   // The cursor goes to the next line whether or not the typing was echoed, so that the
   // screen keeps its layout when the keyboard is a pipe.
   screen_.endLine();
+}
+
+// Whether a character of one column would go unseen (see takeCharacter).
+bool Console::takesNoMorePlainText(const TypedLine& line) {
+  return line.unseen > 0 || line.characters == line.maxCharacters ||
+         line.columns + 1 > line.maxCharacters;
 }
 
 // The line shows what it keeps: once a character does not fit, in characters or in columns,

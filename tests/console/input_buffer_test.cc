@@ -64,15 +64,18 @@ class ChunkedPipe final : public ConsoleDevice {
   bool inputWaiting() const override { return input_->waiting(); }
   std::size_t skipWaitingPlainBytes() override {
     if (!skipsPlainBytes) return 0;
-    const std::size_t skipped = input_->skipPlainBytes();
-    taken_ += skipped;
-    return skipped;
+    const std::size_t bytes = input_->skipPlainBytes();
+    taken_ += bytes;
+    skipped += bytes;
+    return bytes;
   }
 
   // The screen's writes, one string each.
   std::vector<std::string> writes;
-  // Whether the console may take plain bytes in bulk where a line keeps no more.
+  // Whether the console may take plain bytes in bulk where a line keeps no more, and how many
+  // it took so.
   bool skipsPlainBytes = true;
+  std::size_t skipped = 0;
 
   // Blocks the buffer took from the pipe so far, as far as the chunks show them.
   std::size_t chunksSent() const { return next_; }
@@ -288,13 +291,13 @@ struct LongLines {
   int endCode = -1;
 };
 
-LongLines ReadLongLines(ChunkedPipe& device, int count) {
+LongLines ReadLongLines(ChunkedPipe& device, int count, std::size_t keep = 255) {
   LongLines seen;
   {
     Console console(device);
     char bytes[255 * kMaxCharacterBytes];
     try {
-      for (int i = 0; i < count; ++i) seen.lines.emplace_back(bytes, console.readLine(bytes, 255));
+      for (int i = 0; i < count; ++i) seen.lines.emplace_back(bytes, console.readLine(bytes, keep));
       seen.number = console.readNumber();
       console.waitForKey();
     } catch (const ConsoleFailure& failure) {
@@ -339,17 +342,21 @@ TEST(InputBuffer, AFullLineTakesPlainBytesInBulkAsItWouldOneAtATime) {
        true},
       {"Ctrl-D on a full line, then Enter", {{a300 + "\x04\r\x04"}}, true},
   };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.note);
-    ChunkedPipe oneAtATime(row.chunks, row.interactive);
-    oneAtATime.skipsPlainBytes = false;
-    ChunkedPipe inBulk(row.chunks, row.interactive);
-    const LongLines expected = ReadLongLines(oneAtATime, 2);
-    const LongLines seen = ReadLongLines(inBulk, 2);
-    EXPECT_EQ(seen.lines, expected.lines);
-    EXPECT_EQ(seen.number, expected.number);
-    EXPECT_EQ(seen.screen, expected.screen);
-    EXPECT_EQ(seen.endCode, expected.endCode);
+  // Lines that keep 255 characters, and 20 as a name does.
+  for (const std::size_t keep : {std::size_t{255}, std::size_t{20}}) {
+    for (const Case& row : cases) {
+      SCOPED_TRACE(std::string(row.note) + ", keeping " + std::to_string(keep));
+      ChunkedPipe oneAtATime(row.chunks, row.interactive);
+      oneAtATime.skipsPlainBytes = false;
+      ChunkedPipe inBulk(row.chunks, row.interactive);
+      const LongLines expected = ReadLongLines(oneAtATime, 2, keep);
+      const LongLines seen = ReadLongLines(inBulk, 2, keep);
+      EXPECT_EQ(seen.lines, expected.lines);
+      EXPECT_EQ(seen.number, expected.number);
+      EXPECT_EQ(seen.screen, expected.screen);
+      EXPECT_EQ(seen.endCode, expected.endCode);
+      EXPECT_GT(inBulk.skipped, 0u) << "the bulk path was not taken";
+    }
   }
 }
 
