@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "bench/counting_allocator.h"
 #include "bench/roll_summary.h"
+#include "measure/counting_allocator.h"
 
 // Items timed at once, the measured ones and then their limit, or the other way about.
 inline constexpr std::size_t kBatch = 100;

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/counting_allocator.h"
 #include "bench/memory_devices.h"
 #include "bench/paired_timing.h"
 #include "bench/roll_summary.h"
@@ -29,6 +28,7 @@
 #include "console/random.h"
 #include "console/text_channel.h"
 #include "driver/run.h"
+#include "measure/counting_allocator.h"
 #include "sheet/printed_sheet.h"
 
 namespace {
@@ -105,7 +105,7 @@ CharacterRecord HumanOfClass(CharacterClass characterClass) {
   return record;
 }
 
-// One roll as the roll loop makes it, handed on as before the question's read.
+// One roll as the roll loop makes it, flushed as before the question's read.
 void Roll(CharacterRecord& record, Console& console, Random& random) {
   RollCharacter(record, console, random);
   console.flush();

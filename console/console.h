@@ -1,8 +1,8 @@
 #pragma once
 // The console of the run: the `screen` channel and the keyboard operations, over a
-// ConsoleDevice. Screen output is gathered and handed on in one write before every read that
+// ConsoleDevice. Screen output is gathered and flushed in one write before every read that
 // may wait (keys already come are taken first) and at flush(). Every operation throws
-// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or a stop
+// ConsoleFailure when the keyboard input ends or fails, the screen cannot be written, or an ending
 // signal has come.
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "console/bounded_text.h"
 #include "console/console_device.h"
+#include "console/exit_code.h"
 #include "console/key_reader.h"
 #include "console/plain_text.h"
 #include "console/text_channel.h"
@@ -18,14 +19,14 @@
 class Console {
  public:
   explicit Console(ConsoleDevice& device);
-  // Hands on what is still gathered; a failure then goes unreported (call flush() first).
+  // Flushes what is still gathered; a failure then goes unreported (call flush() first).
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   TextChannel& screen() { return screen_; }
   // Hands what the screen has gathered to the device. Every read does so before it waits.
-  void flush() { screen_.handOn(); }
+  void flush() { screen_.flush(); }
 
   // Blanks the screen and homes the cursor; writes nothing where the screen is not a terminal.
   void clearScreen();
@@ -101,6 +102,7 @@ class Console {
     ScreenRow row_{{}, 0, true};
   };
 
+  [[noreturn]] static void fail(const IoResult& result, ExitCode failedExitCode);
   // Reads a line of at most maxCharacters characters and as many columns.
   void typeLine(TypedLine& line, std::size_t maxCharacters);
   // Takes a text character into the line and echoes it, or counts it unseen past the limits.
@@ -116,7 +118,7 @@ class Console {
   static constexpr std::size_t kRowsNotKnown = static_cast<std::size_t>(-1);
   void eraseColumns(std::size_t columns);
   int readKey();
-  void handOnBeforeWaiting();
+  void flushBeforeWaiting();
   void echo(std::string_view bytes);
 
   ConsoleDevice& device_;

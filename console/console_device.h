@@ -11,7 +11,7 @@ enum class IoStatus {
   kTimeout,      // no byte came within the time asked for
   kEnd,          // the input has ended
   kFailed,       // the system refused; detail is errno
-  kInterrupted,  // a stop signal came; detail is its number
+  kInterrupted,  // an ending signal came; detail is its number
   kResumed,      // the run was stopped (Ctrl-Z) and goes on: what the screen showed may be gone
 };
 

@@ -1,14 +1,14 @@
 #pragma once
 // Writes a run of lines into a channel: the way the sheets write, some seventy short pieces a
-// roll. It writes exactly what the channel's own writes would, and hands on where they would
-// (at every line end of a channel that hands each line on, and when the buffer is full), but
+// roll. It writes exactly what the channel's own writes would, and flushes where they would
+// (at every line end of a channel that flushes each line, and when the buffer is full), but
 // it writes straight into the channel's buffer through a place of its own. The channel's
 // writes keep their place in the channel, where every byte stored might be the place itself,
 // so each write stores it and the next reloads it; a writer that lives on the stack and never
 // lets its address out can keep its place in registers. Every piece is inline, so that the
 // length of a literal is known where it is copied.
 //
-// The writer's bytes count as gathered at a hand-on and when it goes; while one lives, nothing
+// The writer's bytes count as gathered at a flush and when it goes; while one lives, nothing
 // else may write to its channel or look at what it gathered.
 
 #include <cstddef>
@@ -23,11 +23,11 @@ class LineWriter {
  public:
   explicit LineWriter(TextChannel& channel)
       : channel_(channel),
-        room_(channel.room()),
+        span_(channel.freeSpan()),
         atLineStart_(channel.atLineStart()),
-        handOnEachLine_(channel.handOnEachLine_) {}
+        flushEachLine_(channel.flushEachLine_) {}
   ~LineWriter() {
-    if (room_.out != nullptr) channel_.take(room_, atLineStart_);
+    if (span_.out != nullptr) channel_.take(span_, atLineStart_);
   }
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
@@ -35,8 +35,8 @@ class LineWriter {
   // The pieces of a line, as writeText, writeNumber and writeChar write them.
   LineWriter& text(std::string_view text) {
     if (text.size() <= free()) [[likely]] {
-      if (!text.empty()) std::memcpy(room_.out, text.data(), text.size());  // data may be null
-      room_.out += text.size();
+      if (!text.empty()) std::memcpy(span_.out, text.data(), text.size());  // data may be null
+      span_.out += text.size();
       atLineStart_ = atLineStart_ && text.empty();
     } else {
       giveBack();
@@ -45,7 +45,7 @@ class LineWriter {
     }
     return *this;
   }
-  // A stored text is copied as a whole block of its storage where the room allows, which
+  // A stored text is copied as a whole block of its storage where the span allows, which
   // takes the same few moves whatever its length.
   template <std::size_t Max>
   LineWriter& text(const BoundedText<Max>& text) {
@@ -54,12 +54,12 @@ class LineWriter {
     return textInBlock<kBlock>(text.view());
   }
   // A text whose storage holds Block bytes from its start, whatever its length: copied as one
-  // block of that known size where the room allows, and counted for its own length.
+  // block of that known size where the span allows, and counted for its own length.
   template <std::size_t Block>
   LineWriter& textInBlock(std::string_view text) {
     if (text.size() <= Block && free() >= Block) [[likely]] {
-      std::memcpy(room_.out, text.data(), Block);
-      room_.out += text.size();
+      std::memcpy(span_.out, text.data(), Block);
+      span_.out += text.size();
       atLineStart_ = atLineStart_ && text.empty();
       return *this;
     }
@@ -68,7 +68,7 @@ class LineWriter {
   // value right-aligned in width columns, blanks on the left; width 0 writes it as is.
   LineWriter& number(long value, int width = 0) {
     if (number_field::IsWordField(value, width) && free() >= number_field::kWordBytes) [[likely]] {
-      room_.out += number_field::Place(room_.out, value, width);
+      span_.out += number_field::Place(span_.out, value, width);
       atLineStart_ = false;
     } else {
       giveBack();
@@ -82,9 +82,9 @@ class LineWriter {
   // Carriage return and line feed; false once the channel has failed (see
   // TextChannel::failed()).
   bool endLine() {
-    if (!handOnEachLine_ && free() >= kLineEnd.size()) [[likely]] {
-      std::memcpy(room_.out, kLineEnd.data(), kLineEnd.size());
-      room_.out += kLineEnd.size();
+    if (!flushEachLine_ && free() >= kLineEnd.size()) [[likely]] {
+      std::memcpy(span_.out, kLineEnd.data(), kLineEnd.size());
+      span_.out += kLineEnd.size();
       atLineStart_ = true;
       return true;
     }
@@ -95,19 +95,19 @@ class LineWriter {
   }
 
   // Whole lines, each ended by kLineEnd, as a block of lines joined ahead of time: one copy
-  // where the channel hands on only when asked, else a line at a time. False once the channel
+  // where the channel flushes only when asked, else a line at a time. False once the channel
   // has failed.
   bool lines(std::string_view block) {
-    if (!handOnEachLine_ && block.size() <= free()) [[likely]] {
-      std::memcpy(room_.out, block.data(), block.size());
-      room_.out += block.size();
+    if (!flushEachLine_ && block.size() <= free()) [[likely]] {
+      std::memcpy(span_.out, block.data(), block.size());
+      span_.out += block.size();
       atLineStart_ = atLineStart_ || !block.empty();
       return true;
     }
     return linesApart(block);
   }
 
-  // True from the channel's first failed hand-on.
+  // True from the channel's first failed flush.
   bool failed() const { return channel_.failed(); }
 
  private:
@@ -126,18 +126,18 @@ class LineWriter {
     return !failed();
   }
 
-  std::size_t free() const { return static_cast<std::size_t>(room_.end - room_.out); }
+  std::size_t free() const { return static_cast<std::size_t>(span_.end - span_.out); }
 
-  // A piece that does not fit the room, and every line end of a channel that hands each line
-  // on, goes the channel's own way: the room is given back first, and from then until it is
+  // A piece that does not fit the span, and every line end of a channel that flushes each
+  // line, goes the channel's own way: the span is given back first, and from then until it is
   // taken again this writer holds none, so that if the channel's sink throws, nothing is given
   // back twice.
   void giveBack() {
-    channel_.take(room_, atLineStart_);
-    room_ = {nullptr, nullptr};
+    channel_.take(span_, atLineStart_);
+    span_ = {nullptr, nullptr};
   }
   void takeAgain() {
-    room_ = channel_.room();
+    span_ = channel_.freeSpan();
     atLineStart_ = channel_.atLineStart();
   }
   // Out of the way of the pieces, which stay small enough to be inlined where they are used.
@@ -153,7 +153,7 @@ class LineWriter {
   }
 
   TextChannel& channel_;
-  TextChannel::Room room_;
+  TextChannel::FreeSpan span_;
   bool atLineStart_;
-  const bool handOnEachLine_;
+  const bool flushEachLine_;
 };

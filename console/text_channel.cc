@@ -32,7 +32,7 @@ bool TextChannel::writeChar(char character, int width) {
   return writeField(std::string_view(&character, 1), width);
 }
 
-bool TextChannel::handOn() {
+bool TextChannel::flush() {
   if (failed_) return false;
   if (length_ == 0) return true;
   const std::string_view gathered(buffer_, length_);
@@ -42,7 +42,7 @@ bool TextChannel::handOn() {
 }
 
 bool TextChannel::sendOverFull(std::string_view bytes) {
-  if (!handOn()) return false;
+  if (!flush()) return false;
   if (bytes.size() > kCapacity) {
     if (!sink_.write(bytes)) failed_ = true;
     return !failed_;

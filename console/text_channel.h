@@ -2,7 +2,7 @@
 // A sequential text stream with the field-width rules of both sheets; `screen` and `printer`
 // are its two instances. The channel gathers its bytes in a fixed buffer and hands them to its
 // sink in one write: at every line end, or, for the screen, only when asked (before every
-// read) and when the buffer is full. A failure shows at that hand-on.
+// read) and when the buffer is full. A failure shows at that flush.
 //
 // How a channel fails is its sink's: the screen's throws ConsoleFailure and the run ends, so
 // code that writes to the screen looks at no result; the printer's returns false, and from
@@ -27,22 +27,22 @@ class ByteSink {
 
 class TextChannel {
  public:
-  enum class HandOn {
-    kEachLine,   // every line end hands the line on: a printed line is one write
-    kWhenAsked,  // only handOn() and a full buffer do: a screen is one write
+  enum class Flush {
+    kEachLine,   // every line end flushes the line: a printed line is one write
+    kWhenAsked,  // only flush() and a full buffer do: a screen is one write
   };
 
   // What endLine() writes: carriage return and line feed.
   static constexpr std::string_view kLineEnd = "\r\n";
 
-  explicit TextChannel(ByteSink& sink, HandOn handOn = HandOn::kEachLine)
-      : sink_(sink), handOnEachLine_(handOn == HandOn::kEachLine) {}
+  explicit TextChannel(ByteSink& sink, Flush flush = Flush::kEachLine)
+      : sink_(sink), flushEachLine_(flush == Flush::kEachLine) {}
   TextChannel(const TextChannel&) = delete;
   TextChannel& operator=(const TextChannel&) = delete;
 
   // Each writes its value right-aligned in a field of `width` columns, blanks on the left;
   // a width not above the value's length in characters writes the value alone. All return
-  // false once a hand-on has failed (see failed()).
+  // false once a flush has failed (see failed()).
   bool writeText(std::string_view text, int width = 0) { return writeField(text, width); }
   bool writeNumber(long value, int width = 0);
   bool writeChar(char character, int width = 0);
@@ -50,21 +50,21 @@ class TextChannel {
   bool endLine() {
     if (!send(kLineEnd)) return false;
     atLineStart_ = true;
-    return !handOnEachLine_ || handOn();
+    return !flushEachLine_ || flush();
   }
   // Bytes that stand in no field and move no column count, such as escape sequences and the
   // echo of typing: atLineStart() keeps its value.
   bool writeControl(std::string_view bytes) { return send(bytes); }
 
-  // Hands everything gathered to the sink in one write; false once a hand-on has failed.
-  bool handOn();
+  // Flushes: hands everything gathered to the sink in one write; false once a flush has failed.
+  bool flush();
 
-  // What is gathered and not handed on yet.
+  // What is gathered and not flushed yet.
   std::string_view gathered() const { return {buffer_, length_}; }
 
-  // True from the first failed hand-on until resetFailure().
+  // True from the first failed flush until resetFailure().
   bool failed() const { return failed_; }
-  // Clears the failure and drops whatever was gathered and not handed on.
+  // Clears the failure and drops whatever was gathered and not flushed.
   void resetFailure() {
     failed_ = false;
     length_ = 0;
@@ -109,23 +109,23 @@ class TextChannel {
   bool sendOverFull(std::string_view bytes);
 
   // Where a LineWriter writes: from out to end, the rest of the buffer behind what is gathered,
-  // or none once a hand-on has failed.
-  struct Room {
+  // or none once a flush has failed.
+  struct FreeSpan {
     char* out;
     char* end;
   };
-  Room room() {
+  FreeSpan freeSpan() {
     char* const out = buffer_ + length_;
     return {out, failed_ ? out : buffer_ + kCapacity};
   }
-  // What a LineWriter wrote up to room.out counts as gathered.
-  void take(Room room, bool atLineStart) {
-    length_ = static_cast<std::size_t>(room.out - buffer_);
+  // What a LineWriter wrote up to span.out counts as gathered.
+  void take(FreeSpan span, bool atLineStart) {
+    length_ = static_cast<std::size_t>(span.out - buffer_);
     atLineStart_ = atLineStart;
   }
 
   ByteSink& sink_;
-  bool handOnEachLine_;
+  bool flushEachLine_;
   bool failed_ = false;
   bool atLineStart_ = true;
   std::size_t length_ = 0;

@@ -4,6 +4,7 @@
 
 #include "character/entry_dialogue.h"
 #include "character/welcome_pages.h"
+#include "console/failure_report.h"
 #include "rules/abilities.h"
 #include "rules/class_extras.h"
 #include "rules/combat_values.h"
@@ -82,7 +83,7 @@ void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
 int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {
   bool midLine = false;
   try {
-    // The console is gone, its last bytes handed on, before the report is written.
+    // The console is gone, its last bytes flushed, before the report is written.
     Console console(device);
     try {
       RunDicewright(console, printer, random);

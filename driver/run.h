@@ -7,9 +7,9 @@
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
-#include "console/exit_code.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/way_out.h"
 
 // Runs until the user answers N or n to "Another Character (Y/y/N/n)". The console and printer
 // are open and the generator seeded. Throws ConsoleFailure when the console fails.
@@ -18,10 +18,10 @@ void RunDicewright(Console& console, Printer& printer, Random& random);
 // One roll of the character whose name, sex, race and class are set, in the order that the
 // generator's draws follow: the abilities, height and weight, the combat values and the class
 // extras (the spellbook), then the screen sheet, which only writes. The sheet is left gathered
-// on the screen, to be handed on by the next read or flush(). Throws as the console does.
+// on the screen, to be flushed by the next read or flush(). Throws as the console does.
 void RollCharacter(CharacterRecord& record, Console& console, Random& random);
 
-// A whole run on the device, to its exit status: runs the program, hands the last screen on,
+// A whole run on the device, to its exit status: runs the program, flushes the last screen,
 // and catches what ended it. 0 when the user ended the run; after a console failure, its
 // one-line report through the way out and the way out's status; after any other exception,
 // "dicewright: internal error" and 1. The printer is open and the generator seeded.

@@ -136,13 +136,14 @@ std::int8_t ByScore(const std::int8_t (&table)[N], std::int8_t lowest, std::int8
 void RollCombatValues(CharacterRecord& record, Random& random) {
   const ClassCombat& combat = kClassCombat[static_cast<int>(record.characterClass)];
 
-  const int constitutionBonus =
+  const std::int8_t constitutionBonus =
       ByScore(kConstitutionHpBonus, kLowestConstitutionRow, record.constitution);
   record.hpBonus = static_cast<std::int8_t>(combat.scoreBonusFactor * constitutionBonus);
   if (record.hpBonus > kCappedHpBonus && !combat.uncappedConstitution) {
     record.hpBonus = kCappedHpBonus;
   }
-  const int dexterityBonus = ByScore(kDexterityAcBonus, kLowestDexterityRow, record.dexterity);
+  const std::int8_t dexterityBonus =
+      ByScore(kDexterityAcBonus, kLowestDexterityRow, record.dexterity);
   record.acBonus = combat.fightsBareHanded
                        ? std::int8_t{0}
                        : static_cast<std::int8_t>(combat.scoreBonusFactor * dexterityBonus);

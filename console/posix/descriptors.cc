@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 int AboveStandardDescriptors(int fd) {
   if (fd < 0 || fd > STDERR_FILENO) return fd;
@@ -42,7 +42,7 @@ bool WriteAll(int fd, std::string_view bytes) {
       bytes.remove_prefix(static_cast<std::size_t>(done));
       continue;
     }
-    if (errno == EINTR && PendingStopSignal() == 0) continue;
+    if (errno == EINTR && PendingEndingSignal() == 0) continue;
     return false;
   }
   return true;
@@ -53,7 +53,7 @@ bool WriteReport(int fd, std::string_view bytes) {
   Clock::time_point deadline{};
   while (!bytes.empty()) {
     int waitMs = -1;
-    if (PendingStopSignal() != 0) {
+    if (PendingEndingSignal() != 0) {
       if (deadline == Clock::time_point{}) {
         deadline = Clock::now() + std::chrono::milliseconds(kReportWaitMs);
       }
@@ -63,7 +63,7 @@ bool WriteReport(int fd, std::string_view bytes) {
       waitMs = static_cast<int>(left);
     }
     // Before the signal, its wake descriptor ends the wait; after it, the time limit does.
-    const int wake = PendingStopSignal() == 0 ? StopSignalWakeDescriptor() : -1;
+    const int wake = PendingEndingSignal() == 0 ? EndingSignalWakeDescriptor() : -1;
     pollfd watched[2] = {{fd, POLLOUT, 0}, {wake, POLLIN, 0}};
     const int ready = poll(watched, 2, waitMs);
     if (ready < 0 && errno != EINTR) return false;

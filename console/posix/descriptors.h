@@ -12,10 +12,10 @@
 int AboveStandardDescriptors(int fd);
 // A pipe with both ends close-on-exec and above the standard descriptors; false with errno.
 bool MakePipe(int (&ends)[2]);
-// Writes all of bytes; false with errno when the system refuses, or with EINTR when a stop
+// Writes all of bytes; false with errno when the system refuses, or with EINTR when an ending
 // signal has come.
 bool WriteAll(int fd, std::string_view bytes);
-// Writes all of bytes as WriteAll does, but never waits long once a stop signal has come: an
+// Writes all of bytes as WriteAll does, but never waits long once an ending signal has come: an
 // output that takes nothing (a terminal stopped by XOFF) is given up after kReportWaitMs, so
 // that the run still ends by the signal. False when not all of it was written.
 bool WriteReport(int fd, std::string_view bytes);

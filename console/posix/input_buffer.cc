@@ -8,11 +8,11 @@
 #include <cerrno>
 
 #include "console/plain_text.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
   for (;;) {
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (next_ < end_) {
       byte = bytes_[next_++];
       return {IoStatus::kOk};
@@ -20,7 +20,7 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
     const bool watchResume = resumed_ != nullptr && timeoutMs < 0;
     int ready = 0;
     if (!wait(watchResume ? -1 : timeoutMs, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (watchResume && *resumed_ != 0 && ready <= 0) {
       *resumed_ = 0;
       return {IoStatus::kResumed};
@@ -46,7 +46,7 @@ std::size_t InputBuffer::skipPlainBytes() {
 }
 
 bool InputBuffer::takeIfNext(unsigned char byte) {
-  if (next_ == end_ && PendingStopSignal() == 0) {
+  if (next_ == end_ && PendingEndingSignal() == 0) {
     pollfd watched{fd_, POLLIN, 0};
     if (poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
       const ssize_t got = ::read(fd_, bytes_, kCapacity);
@@ -63,7 +63,7 @@ bool InputBuffer::takeIfNext(unsigned char byte) {
 }
 
 bool InputBuffer::wait(int timeoutMs, int& ready) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
   const nfds_t count = wake >= 0 ? 2 : 1;
   if (resumed_ == nullptr || timeoutMs >= 0) {

@@ -18,7 +18,7 @@ class InputBuffer {
   InputBuffer& operator=(const InputBuffer&) = delete;
 
   // The next byte, as ConsoleDevice::readByte gives it: from the buffer, or else after waiting
-  // up to timeoutMs (< 0: as long as it takes) for the descriptor or a stop signal.
+  // up to timeoutMs (< 0: as long as it takes) for the descriptor or an ending signal.
   IoResult readByte(int timeoutMs, unsigned char& byte);
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
@@ -40,7 +40,7 @@ class InputBuffer {
   void giveBack();
 
  private:
-  // Waits for the descriptor or a stop signal; ready is poll's answer.
+  // Waits for the descriptor or an ending signal; ready is poll's answer.
   bool wait(int timeoutMs, int& ready);
 
   int fd_;

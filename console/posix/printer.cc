@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
-PrinterChannel::PrinterChannel(const char* devicePath, const char* spoolerCommand,
-                               int spoolerTimeoutMs)
+PosixPrinter::PosixPrinter(const char* devicePath, const char* spoolerCommand, int spoolerTimeoutMs)
     : device_(devicePath),
       spoolerCommand_(spoolerCommand),
       job_(spoolerCommand != nullptr ? spoolerCommand : "", spoolerTimeoutMs),
@@ -14,7 +13,7 @@ PrinterChannel::PrinterChannel(const char* devicePath, const char* spoolerComman
   (void)openDevice();  // a failure shows when the first sheet is printed
 }
 
-int PrinterChannel::openDevice() {
+int PosixPrinter::openDevice() {
   const int error = device_.open();
   if (error == 0) {
     route_ = Route::kDevice;
@@ -36,7 +35,7 @@ int PrinterChannel::openDevice() {
   return error;
 }
 
-std::string_view PrinterChannel::print(const SheetWriter& sheet) {
+std::string_view PosixPrinter::print(const SheetWriter& sheet) {
   report_.clear();
   if (route_ != Route::kSpooler) {
     // A printer switched on later, or descriptors freed since, are found at the next sheet.
@@ -58,14 +57,14 @@ std::string_view PrinterChannel::print(const SheetWriter& sheet) {
   return report_.view();
 }
 
-void PrinterChannel::printOnDevice(const SheetWriter& sheet) {
+void PosixPrinter::printOnDevice(const SheetWriter& sheet) {
   const int error = writeSheet(sheet, device_.descriptor());
   if (error == 0) return;
   report_.deviceFailed(device_.path(), std::strerror(error));
   device_.close();  // opened afresh for the next sheet
 }
 
-void PrinterChannel::printThroughSpooler(const SheetWriter& sheet) {
+void PosixPrinter::printThroughSpooler(const SheetWriter& sheet) {
   const int input = job_.start();
   if (input < 0) {
     report_.spoolerFailed(job_.reason());
@@ -80,13 +79,13 @@ void PrinterChannel::printThroughSpooler(const SheetWriter& sheet) {
   }
 }
 
-int PrinterChannel::writeSheet(const SheetWriter& sheet, int fd) {
+int PosixPrinter::writeSheet(const SheetWriter& sheet, int fd) {
   sink_.bind(fd);
   channel_.resetFailure();
   {
     const BrokenPipeGuard guard;  // once a sheet, not once a write
     sheet.writeSheet(channel_);
-    (void)channel_.handOn();  // a last line without its end
+    (void)channel_.flush();  // a last line without its end
   }
   const int error = sink_.error();
   sink_.bind(-1);

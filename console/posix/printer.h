@@ -21,14 +21,14 @@ inline constexpr const char* kSpoolerCommand = "lp";
 // How long the spooler may take to answer once it has the whole sheet.
 inline constexpr int kSpoolerTimeoutMs = 30'000;
 
-class PrinterChannel final : public Printer {
+class PosixPrinter final : public Printer {
  public:
   // Opens devicePath for writing at once. When that device does not exist, or no driver stands
   // behind it, and a spoolerCommand is given, the channel prints through that command for the
   // rest of the run. An open that fails for want of descriptors or memory decides nothing: the
   // next sheet tries again. Both texts must outlive the channel.
-  explicit PrinterChannel(const char* devicePath, const char* spoolerCommand = nullptr,
-                          int spoolerTimeoutMs = kSpoolerTimeoutMs);
+  explicit PosixPrinter(const char* devicePath, const char* spoolerCommand = nullptr,
+                        int spoolerTimeoutMs = kSpoolerTimeoutMs);
 
   // One sheet: to the device, or as one job to the spooler. Success on the device says
   // nothing; the spooler's taking a job says what it answered.

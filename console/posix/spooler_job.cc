@@ -16,7 +16,7 @@
 #include "console/plain_text.h"
 #include "console/posix/command_path.h"
 #include "console/posix/descriptors.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 #include "console/posix/terminal.h"
 
 namespace {
@@ -133,7 +133,7 @@ int SpoolerJob::start() {
 
 bool SpoolerJob::finish(int writeError) {
   if (child_ < 0) return false;
-  if (writeError != 0 && PendingStopSignal() != 0) {
+  if (writeError != 0 && PendingEndingSignal() != 0) {
     withdraw();
     failWithError(EINTR);
     return false;
@@ -175,7 +175,7 @@ bool SpoolerJob::waitForExit(int& status) {
   Clock::duration counted{};
   Clock::duration waited{};  // what the last look waited for, at most
   for (;;) {
-    if (PendingStopSignal() != 0) {
+    if (PendingEndingSignal() != 0) {
       withdraw();
       failWithError(EINTR);
       return false;
@@ -218,7 +218,7 @@ bool SpoolerJob::waitForExit(int& status) {
 }
 
 void SpoolerJob::readOutput(int waitMs) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[3] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}, {wake, POLLIN, 0}};
   // A closed pipe (-1) is passed over by poll.
   if (waitMs > 0 && poll(watched, 3, waitMs) <= 0) return;

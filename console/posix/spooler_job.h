@@ -24,7 +24,7 @@ class SpoolerJob {
   // Starts the command; the descriptor of its input, or -1 (see reason()).
   int start();
   // Closes the input and waits for the command to end. True when it took the job and
-  // writeError is 0; writeError is the errno of a write that did not reach it. A stop signal
+  // writeError is 0; writeError is the errno of a write that did not reach it. A ending signal
   // while waiting withdraws the job.
   bool finish(int writeError);
   // Stops the command before it can take what it has read: SIGTERM, then SIGKILL after a

@@ -7,7 +7,7 @@
 
 #include "console/posix/character_type.h"
 #include "console/posix/descriptors.h"
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 System::System() : printer_(kLpt1Device, kSpoolerCommand) {
   // Line editing counts the columns of what is typed by it.
@@ -37,7 +37,8 @@ void System::report(std::string_view line, bool screenMidLine) {
 
 int System::exitStatus(const ConsoleFailure& failure) {
   // A signal that came while the report waited (on a full pipe, say) ends the run as well.
-  const int signal = failure.exitCode() > kExitSignalBase ? failure.detail() : PendingStopSignal();
+  const int signal =
+      failure.exitCode() > kExitSignalBase ? failure.detail() : PendingEndingSignal();
   if (signal != 0) {
     // A shell must see the death by the signal, so that a loop around the program stops with
     // it too; the terminal is the user's again first.

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "console/exit_code.h"
 #include "console/posix/printer.h"
 #include "console/posix/terminal.h"
 #include "console/random.h"
+#include "console/way_out.h"
 
 class System final : public WayOut {
  public:
@@ -22,11 +22,11 @@ class System final : public WayOut {
 
   // One line on standard error, on a line of its own when the screen was left mid-line.
   void report(std::string_view line, bool screenMidLine) override;
-  // The exit status after a console failure. After a stop signal it does not return: the
+  // The exit status after a console failure. After an ending signal it does not return: the
   // process ends by that signal, as if it had never been caught.
   int exitStatus(const ConsoleFailure& failure) override;
 
  private:
   PosixTerminal terminal_;
-  PrinterChannel printer_;
+  PosixPrinter printer_;
 };

@@ -46,7 +46,7 @@ bool InBackground() {
 // in it until it is brought to the foreground), unless that signal ends the run.
 bool SetSettings(int fd, const termios& settings) {
   while (tcsetattr(fd, TCSANOW, &settings) != 0) {
-    if (errno != EINTR || PendingStopSignal() != 0) return false;
+    if (errno != EINTR || PendingEndingSignal() != 0) return false;
   }
   return true;
 }
@@ -141,9 +141,9 @@ bool TerminalUnderstandsEscapes() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-// Waits until fd is ready for events or a stop signal comes; false when the wait failed.
+// Waits until fd is ready for events or an ending signal comes; false when the wait failed.
 bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
-  const int wake = StopSignalWakeDescriptor();
+  const int wake = EndingSignalWakeDescriptor();
   pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
   ready = poll(watched, wake >= 0 ? 2 : 1, timeoutMs);
   if (ready > 0 && (watched[0].revents & POLLNVAL) != 0) {
@@ -202,11 +202,11 @@ IoResult PosixTerminal::readByte(int timeoutMs, unsigned char& byte) {
 IoResult PosixTerminal::write(std::string_view bytes) {
   if (standard_.outputClosed) return {IoStatus::kFailed, EBADF};
   while (!bytes.empty()) {
-    // A terminal stopped by XOFF takes nothing: the wait, unlike a write, gives up on a stop
+    // A terminal stopped by XOFF takes nothing: the wait, unlike a write, gives up on an ending
     // signal that came just before it.
     int ready = 0;
     if (!WaitFor(STDOUT_FILENO, POLLOUT, -1, ready)) return {IoStatus::kFailed, errno};
-    if (PendingStopSignal() != 0) return {IoStatus::kInterrupted, PendingStopSignal()};
+    if (PendingEndingSignal() != 0) return {IoStatus::kInterrupted, PendingEndingSignal()};
     if (ready <= 0) continue;
     const ssize_t done = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (done >= 0) {

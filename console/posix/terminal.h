@@ -1,7 +1,7 @@
 #pragma once
 // The real keyboard and screen: standard input and output. On a terminal keyboard it sets the
 // program's mode (no echo, no line buffering, signal keys kept) and restores the user's
-// settings on every way out: destruction, exit(), stop signals, and around Ctrl-Z.
+// settings on every way out: destruction, exit(), ending signals, and around Ctrl-Z.
 //
 // One per process: the terminal's settings and the signal handlers belong to the process, and
 // the handlers that restore the settings reach them through the file's own state.
@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "console/console_device.h"
+#include "console/posix/ending_signals.h"
 #include "console/posix/input_buffer.h"
-#include "console/posix/stop_signals.h"
 
 // The time the process has spent suspended by Ctrl-Z so far, in nanoseconds of the monotonic
 // clock, as the terminal's handler measured it around each stop.
@@ -48,7 +48,7 @@ class PosixTerminal final : public ConsoleDevice {
   };
 
   StandardDescriptors standard_;  // first: the signals' wake pipe must not take 0, 1 or 2
-  StopSignals signals_;
+  EndingSignals signals_;
   InputBuffer input_{STDIN_FILENO};
   bool interactive_ = false;
   bool smart_ = false;

@@ -20,7 +20,7 @@ std::string_view PrintDialogPrinter::print(const SheetWriter& sheet) {
   BeginPrintedSheet();
   TextChannel channel(sink_);
   sheet.writeSheet(channel);
-  channel.handOn();  // a sheet that ends without a line end
+  channel.flush();  // a sheet that ends without a line end
   PrintPrintedSheet();
   return {};
 }

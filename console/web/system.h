@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "console/exit_code.h"
 #include "console/random.h"
+#include "console/way_out.h"
 #include "console/web/printer.h"
 #include "console/web/terminal.h"
 

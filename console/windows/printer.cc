@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/windows/console_stops.h"
+#include "console/windows/ending_signals.h"
 #include "console/windows/printing_api.h"
 #include "console/windows/wide_text.h"
 
@@ -15,9 +15,9 @@ bool MeansNoDevice(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// A stop (Ctrl-C, the window closing) ends a sheet being printed: no more of it goes out.
-bool Stopping(unsigned long& error) {
-  if (PendingStopSignal() == 0) return false;
+// An ending signal (Ctrl-C, the window closing) ends a sheet being printed: no more of it goes out.
+bool Ending(unsigned long& error) {
+  if (PendingEndingSignal() == 0) return false;
   error = ERROR_OPERATION_ABORTED;
   return true;
 }
@@ -82,7 +82,7 @@ bool WindowsPrinter::DeviceSink::write(std::string_view bytes) {
     return false;
   }
   while (!bytes.empty()) {
-    if (Stopping(error)) return false;
+    if (Ending(error)) return false;
     DWORD done = 0;
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
       error = GetLastError();
@@ -186,7 +186,7 @@ void* WindowsPrinter::layOut() {
 }
 
 bool WindowsPrinter::PageSink::write(std::string_view bytes) {
-  if (error != 0 || Stopping(error)) return false;
+  if (error != 0 || Ending(error)) return false;
   for (const char c : bytes) {
     if (c == '\r') continue;  // lines end in CR LF: the line feed ends the line drawn
     if (c == '\n') {

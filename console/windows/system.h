@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "console/exit_code.h"
 #include "console/random.h"
+#include "console/way_out.h"
 #include "console/windows/printer.h"
 #include "console/windows/terminal.h"
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The user's console, given back on every way out; the stop handler's thread and exit() may
-// call for it as well as the terminal.
+// The user's console, given back on every way out; the ending-signal handler's thread and exit()
+// may call for it as well as the terminal.
 HANDLE gInputHandle = nullptr;   // the console keyboard in the program's mode, or null
 HANDLE gOutputHandle = nullptr;  // the console screen in the program's mode, or null
 DWORD gUserInputMode = 0;
@@ -37,7 +37,7 @@ bool IsUsable(HANDLE handle) { return handle != nullptr && handle != INVALID_HAN
 
 IoResult Failed(DWORD error) { return {IoStatus::kFailed, ErrnoForWindowsError(error)}; }
 
-IoResult Stopped() { return {IoStatus::kInterrupted, PendingStopSignal()}; }
+IoResult Ended() { return {IoStatus::kInterrupted, PendingEndingSignal()}; }
 
 // What is left of a wait of timeoutMs that started at start; INFINITE for none.
 DWORD Remaining(int timeoutMs, ULONGLONG start) {
@@ -46,13 +46,9 @@ DWORD Remaining(int timeoutMs, ULONGLONG start) {
   return spent >= static_cast<ULONGLONG>(timeoutMs) ? 0 : static_cast<DWORD>(timeoutMs - spent);
 }
 
-// The only escape sequences Console writes.
-constexpr std::string_view kCursorHome = "\x1b[H";
-constexpr std::string_view kEraseScreen = "\x1b[2J";
-
 }  // namespace
 
-WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
+WindowsTerminal::WindowsTerminal(Escapes escapes) : endingSignals_(RestoreUserConsole) {
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
 
@@ -67,8 +63,9 @@ WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
     gUserOutputMode = outputMode;
     gUserOutputCodePage = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
-    // Consoles before Windows 10 refuse escape sequences; they are cleared with console calls.
-    escapes_ = SetConsoleMode(output_, outputMode | ENABLE_PROCESSED_OUTPUT |
+    // Consoles before Windows 10 refuse escape sequences; each is done with console calls.
+    escapes_ = escapes == Escapes::kWhereTaken &&
+               SetConsoleMode(output_, outputMode | ENABLE_PROCESSED_OUTPUT |
                                            ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
   if (keyboardIsConsole_) {
@@ -89,7 +86,7 @@ WindowsTerminal::WindowsTerminal() : stops_(RestoreUserConsole) {
 }
 
 WindowsTerminal::~WindowsTerminal() {
-  // The console is the user's again before the stops let a waiting handler go.
+  // The console is the user's again before the ending signals let a waiting handler go.
   RestoreUserConsole();
   gInputHandle = gOutputHandle = nullptr;
 }
@@ -103,18 +100,18 @@ IoResult WindowsTerminal::readByte(int timeoutMs, unsigned char& byte) {
 IoResult WindowsTerminal::readConsoleKey(int timeoutMs, unsigned char& byte) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     if (pendingStart_ < pendingEnd_) {
       byte = static_cast<unsigned char>(pending_[pendingStart_++]);
       return {IoStatus::kOk};
     }
     pendingStart_ = pendingEnd_ = 0;
-    HANDLE waited[2] = {input_, StopEvent()};
+    HANDLE waited[2] = {input_, EndingSignalEvent()};
     const DWORD ready = WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited, FALSE,
                                                Remaining(timeoutMs, start));
     if (ready == WAIT_TIMEOUT) return {IoStatus::kTimeout};
     if (ready == WAIT_FAILED) return Failed(GetLastError());
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
 
     INPUT_RECORD record;
     DWORD got = 0;
@@ -141,9 +138,9 @@ IoResult WindowsTerminal::readPipe(int timeoutMs, unsigned char& byte) {
       byte = static_cast<unsigned char>(piped_[pipedStart_++]);
       return {IoStatus::kOk};
     }
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     // A pipe cannot be waited on: it is looked at until it holds something, so that a wait
-    // can end in time and a stop is seen. Files and NUL are always ready.
+    // can end in time and an ending signal is seen. Files and NUL are always ready.
     DWORD available = 0;
     if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
       if (available == 0) {
@@ -172,7 +169,7 @@ IoResult WindowsTerminal::write(std::string_view bytes) {
   if (screenIsConsole_) return writeConsole(bytes);
   // A pipe or a file gets the bytes as they are; WriteFile has no text mode to double CR.
   while (!bytes.empty()) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     DWORD done = 0;
     const DWORD size = bytes.size() > 65536 ? 65536 : static_cast<DWORD>(bytes.size());
     if (!WriteFile(output_, bytes.data(), size, &done, nullptr)) return Failed(GetLastError());
@@ -182,8 +179,8 @@ IoResult WindowsTerminal::write(std::string_view bytes) {
 }
 
 IoResult WindowsTerminal::writeConsole(std::string_view bytes) {
-  if (PendingStopSignal() != 0) return Stopped();
-  return escapes_ ? writeText(bytes) : writePlainConsole(bytes);
+  if (PendingEndingSignal() != 0) return Ended();
+  return escapes_ ? writeText(bytes) : sequences_.write(bytes, *this);
 }
 
 IoResult WindowsTerminal::writeText(std::string_view bytes) {
@@ -219,7 +216,7 @@ IoResult WindowsTerminal::writeText(std::string_view bytes) {
 
 IoResult WindowsTerminal::writeWide(const wchar_t* text, std::size_t length) {
   while (length > 0) {
-    if (PendingStopSignal() != 0) return Stopped();
+    if (PendingEndingSignal() != 0) return Ended();
     DWORD done = 0;
     if (!WriteConsoleW(output_, text, static_cast<DWORD>(length), &done, nullptr)) {
       return Failed(GetLastError());
@@ -231,41 +228,45 @@ IoResult WindowsTerminal::writeWide(const wchar_t* text, std::size_t length) {
   return {IoStatus::kOk};
 }
 
-IoResult WindowsTerminal::writePlainConsole(std::string_view bytes) {
-  // Escape sequences are done here; all else goes out as text. Only Console's two sequences
-  // are known, and no other escape byte reaches the screen.
-  IoResult result{IoStatus::kOk};
-  while (!bytes.empty() && result.status == IoStatus::kOk) {
-    if (escapeLength_ == 0 && bytes.front() != '\x1b') {
-      const std::size_t text = bytes.find('\x1b');
-      result = writeText(bytes.substr(0, text));
-      bytes.remove_prefix(text == std::string_view::npos ? bytes.size() : text);
-      continue;
-    }
-    escape_[escapeLength_++] = bytes.front();
-    bytes.remove_prefix(1);
-    const std::string_view sequence(escape_, escapeLength_);
-    if (sequence == kCursorHome) {
-      escapeLength_ = 0;
-      if (!SetConsoleCursorPosition(output_, {0, 0})) result = Failed(GetLastError());
-    } else if (sequence == kEraseScreen) {
-      escapeLength_ = 0;
-      result = clearWithoutEscapes();
-    } else if (!kCursorHome.starts_with(sequence) && !kEraseScreen.starts_with(sequence)) {
-      escapeLength_ = 0;  // unknown: dropped
-    }
-  }
-  return result;
+IoResult WindowsTerminal::cursorHome() {
+  if (!SetConsoleCursorPosition(output_, {0, 0})) return Failed(GetLastError());
+  return {IoStatus::kOk};
 }
 
-IoResult WindowsTerminal::clearWithoutEscapes() {
+IoResult WindowsTerminal::eraseScreen() {
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
   const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+  const IoResult result = eraseFrom(0, 0, cells);
+  if (result.status != IoStatus::kOk) return result;
+  return cursorHome();
+}
+
+IoResult WindowsTerminal::eraseBelow() {
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
+  const COORD at = screen.dwCursorPosition;
+  const DWORD rowsBelow = static_cast<DWORD>(screen.dwSize.Y - at.Y - 1);
+  const DWORD width = static_cast<DWORD>(screen.dwSize.X);
+  return eraseFrom(at.X, at.Y, width - static_cast<DWORD>(at.X) + rowsBelow * width);
+}
+
+IoResult WindowsTerminal::cursorUp(std::size_t rows) {
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
+  COORD at = screen.dwCursorPosition;
+  const auto row = static_cast<std::size_t>(at.Y);
+  at.Y = rows >= row ? 0 : static_cast<SHORT>(row - rows);
+  if (!SetConsoleCursorPosition(output_, at)) return Failed(GetLastError());
+  return {IoStatus::kOk};
+}
+
+IoResult WindowsTerminal::eraseFrom(short x, short y, unsigned long count) {
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output_, &screen)) return Failed(GetLastError());
   DWORD done = 0;
-  if (!FillConsoleOutputCharacterW(output_, L' ', cells, {0, 0}, &done) ||
-      !FillConsoleOutputAttribute(output_, screen.wAttributes, cells, {0, 0}, &done) ||
-      !SetConsoleCursorPosition(output_, {0, 0})) {
+  if (!FillConsoleOutputCharacterW(output_, L' ', count, {x, y}, &done) ||
+      !FillConsoleOutputAttribute(output_, screen.wAttributes, count, {x, y}, &done)) {
     return Failed(GetLastError());
   }
   return {IoStatus::kOk};

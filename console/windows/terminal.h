@@ -8,12 +8,16 @@
 #include <cstddef>
 
 #include "console/console_device.h"
+#include "console/screen_sequences.h"
 #include "console/windows/console_input.h"
-#include "console/windows/console_stops.h"
+#include "console/windows/ending_signals.h"
 
-class WindowsTerminal final : public ConsoleDevice {
+class WindowsTerminal final : public ConsoleDevice, private PlainScreen {
  public:
-  WindowsTerminal();
+  // Whether escape sequences go to a console screen: where it takes them, or never, as on a
+  // console before Windows 10 (which the tests make of any console).
+  enum class Escapes { kWhereTaken, kNever };
+  explicit WindowsTerminal(Escapes escapes = Escapes::kWhereTaken);
   ~WindowsTerminal() override;
   WindowsTerminal(const WindowsTerminal&) = delete;
   WindowsTerminal& operator=(const WindowsTerminal&) = delete;
@@ -30,12 +34,19 @@ class WindowsTerminal final : public ConsoleDevice {
   // UTF-8 text to the console as UTF-16.
   IoResult writeText(std::string_view bytes);
   IoResult writeWide(const wchar_t* text, std::size_t length);
-  // Without escape sequences: the clear that Console sends, done with console calls.
-  IoResult clearWithoutEscapes();
-  IoResult writePlainConsole(std::string_view bytes);
+  // A console without escape sequences: each sequence the console writes done with console
+  // calls instead.
+  IoResult text(std::string_view bytes) override { return writeText(bytes); }
+  IoResult cursorHome() override;
+  IoResult eraseScreen() override;
+  IoResult eraseBelow() override;
+  IoResult cursorUp(std::size_t rows) override;
+  // Blanks count cells from the cursor's place at, and keeps the cursor where it is.
+  IoResult eraseFrom(short x, short y, unsigned long count);
 
-  // Made first and gone last: stops are caught for as long as the console is the program's.
-  ConsoleStops stops_;
+  // Made first and gone last: ending signals are caught for as long as the console is the
+  // program's.
+  EndingSignals endingSignals_;
   void* input_ = nullptr;
   void* output_ = nullptr;
   bool keyboardIsConsole_ = false;
@@ -55,7 +66,6 @@ class WindowsTerminal final : public ConsoleDevice {
   // The start of a UTF-8 character that the last write to the console broke off.
   char carry_[4] = {};
   std::size_t carryLength_ = 0;
-  // A sequence to a console without escape sequences that the last write broke off.
-  char escape_[8] = {};
-  std::size_t escapeLength_ = 0;
+  // Takes the sequences apart for a console without escape sequences.
+  ScreenSequenceReader sequences_;
 };

@@ -6,8 +6,16 @@
 #include <string>
 
 #include "console/exit_code.h"
+#include "console/failure_report.h"
 #include "console/plain_text.h"
 #include "tests/support/test_support.h"
+
+using sample_text::kAcute;
+using sample_text::kFamily;
+using sample_text::kFlagDe;
+using sample_text::kFlagFr;
+using sample_text::kThumbsUpMedium;
+using sample_text::kWide;
 
 namespace {
 
@@ -25,10 +33,6 @@ TypedLine TypeLine(std::string_view typed, bool interactive = true) {
   console.readLine(line);
   console.flush();
   return {std::string(line.view()), device.output()};
-}
-
-std::string ReadLineFrom(std::string_view typed, bool interactive = true) {
-  return TypeLine(typed, interactive).kept;
 }
 
 // The exit code of the ConsoleFailure that body throws, or -1 when it throws none.
@@ -127,81 +131,6 @@ TEST(ConsoleReadLine, KeepsTheFirstCharactersAsTyped) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     EXPECT_EQ(ReadLineFrom(row.typed), row.kept);
-  }
-}
-
-// The same rule on a terminal and on piped input: only well-formed UTF-8 text characters.
-TEST(ConsoleReadLine, KeepsWellFormedTextCharactersOnly) {
-  const std::string e = "\xc3\xa9";             // é, two bytes
-  const std::string wide = "\xe7\x95\x8c";      // 界, three bytes, two columns
-  const std::string acute = "\xcc\x81";         // a combining acute accent, no column
-  const std::string die = "\xf0\x9f\x8e\xb2";   // a four-byte character, two columns
-  const std::string bold = "\xf0\x9d\x90\x80";  // a four-byte character, one column
-  struct Case {
-    const char* note;
-    std::string typed;
-    std::string kept;
-  };
-  const Case cases[] = {
-      {"C1 controls as raw bytes",
-       "B\x9bo\x85\x80\x9f"
-       "b",
-       "Bob"},
-      {"C1 controls encoded: U+009B is the 8-bit CSI",
-       "\xc2\x9b"
-       "2JB\xc2\x80o\xc2\x9f"
-       "b",
-       "2JBob"},
-      {"U+00A0 is the first character past C1", "\xc2\xa0", "\xc2\xa0"},
-      {"stray continuation bytes", "a" + std::string(22, '\x80'), "a"},
-      {"overlong forms",
-       "\xc0\xaf\xc1\xbf\xe0\x80\xaf\xf0\x80\x80\xaf"
-       "ok",
-       "ok"},
-      {"surrogates", "\xed\xa0\x80\xed\xbf\xbfx\xed\x9f\xbf", "x\xed\x9f\xbf"},
-      {"above U+10FFFF", "\xf4\x90\x80\x80\xf5\x80\x80\x80\xffy\xf4\x8f\xbf\xbf",
-       "y\xf4\x8f\xbf\xbf"},
-      {"a character cut short by a byte that cannot follow",
-       "\xe2\x82"
-       "Bob",
-       "Bob"},
-      {"a character cut short by the line end", "Bob\xe2\x82", "Bob"},
-      {"two, three and four bytes kept", e + "\xe2\x82\xac" + die, e + "\xe2\x82\xac" + die},
-      {"12 \"\xc3\xa9\" are all kept", Repeat(e, 12), Repeat(e, 12)},
-      {"25 \"\xc3\xa9\" cut to 20, 40 bytes", Repeat(e, 25), Repeat(e, 20)},
-      {"wide and combining cut at 20 code points", Repeat(wide, 5) + Repeat("e" + acute, 10),
-       Repeat(wide, 5) + Repeat("e" + acute, 7) + "e"},
-      {"20 four-byte characters, 80 bytes", Repeat(bold, 21), Repeat(bold, 20)},
-      {"wide ones: ten fill the 20 columns", Repeat(die, 21), Repeat(die, 10)},
-      {"a mark first on the line has no character to go with", acute + "Bob" + acute,
-       "Bob" + acute},
-      {"every bidirectional control: U+202A to U+202E, U+2066 to U+2069, U+200E, U+200F, U+061C",
-       "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae"
-       "B\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9o\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c"
-       "b",
-       "Bob"},
-      {"their neighbours are text", "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
-       "\xe2\x80\xa9\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
-  };
-  for (const bool interactive : {true, false}) {
-    for (const Case& row : cases) {
-      SCOPED_TRACE(std::string(row.note) + (interactive ? ", terminal" : ", piped"));
-      EXPECT_EQ(ReadLineFrom(row.typed + "\n", interactive), row.kept);
-    }
-  }
-}
-
-TEST(ConsoleReadLine, EveryControlCharacterIsLeftOutAtATerminalAndFromAPipe) {
-  // Each control character but the line ends, inside a name. At a terminal, the keys that
-  // edit the line (Backspace, Ctrl-H, Ctrl-U), Ctrl-D and Escape, which begins a special
-  // key's sequence, do something of their own and have tests above; from a pipe, nothing does.
-  for (const bool interactive : {true, false}) {
-    for (int c = 0; c < 0x80; ++c) {
-      if (IsTextCharacter(static_cast<char32_t>(c)) || c == '\n' || c == '\r') continue;
-      if (interactive && (c == 0x08 || c == 0x7f || c == 0x15 || c == 0x04 || c == 0x1b)) continue;
-      SCOPED_TRACE(std::string(interactive ? "terminal" : "pipe") + ", byte " + std::to_string(c));
-      EXPECT_EQ(ReadLineFrom(std::string("B") + static_cast<char>(c) + "ob\n", interactive), "Bob");
-    }
   }
 }
 
@@ -336,58 +265,6 @@ TEST(ConsoleReadNumber, EmptyLinesOnlyMoveTheCursorDown) {
       << "end of input never makes the read spin";
 }
 
-TEST(ConsoleWaitForKey, ConsumesExactlyOneKeyWithoutEcho) {
-  struct Case {
-    const char* note;
-    std::string keys;
-    std::string left;
-  };
-  const Case cases[] = {
-      {"letter", "ab", "b"},
-      {"enter", "\nb", "b"},
-      {"arrow is one key", "\x1b[Ab", "b"},
-      {"ss3 arrow", "\x1bOBb", "b"},
-      {"ss3 with a modifier", "\x1bO2Pb", "b"},
-      {"ss3 cut short: the byte that cannot belong to it is the next key",
-       "\x1bO\xc3\xa9"
-       "b",
-       "\xc3\xa9"
-       "b"},
-      {"function key with parameters", "\x1b[15~b", "b"},
-      {"F1 on the Linux console", "\x1b[[Ab", "b"},
-      {"a sequence longer than any key sends", "\x1b[" + std::string(40, '1') + "~b", "b"},
-      {"alt-x", "\x1bxb", "b"},
-      {"alt with a two-byte character",
-       "\x1b\xc3\xa9"
-       "b",
-       "b"},
-      {"an Escape before an arrow is a key of its own", "\x1b\x1b[Ab", "b"},
-      {"utf-8 lead byte",
-       "\xc3"
-       "b",
-       "b"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.note);
-    FakeConsoleDevice device;
-    device.type(row.keys + "\n");
-    Console console(device);
-    console.waitForKey();
-    EXPECT_EQ(device.output(), "") << "no echo";
-    BoundedText<20> rest;
-    console.readLine(rest);
-    EXPECT_EQ(rest, row.left) << "nothing of the key is left for the next read";
-  }
-}
-
-TEST(ConsoleWaitForKey, LoneEscapeEndsAfterAPause) {
-  FakeConsoleDevice device;
-  device.type("\x1b").pause().type("[A");
-  Console console(device);
-  console.waitForKey();
-  EXPECT_EQ(device.unread(), 2u) << "the bytes after the pause are the next keys";
-}
-
 TEST(ConsoleWaitForKey, EndOfInputAndCtrlDFail) {
   for (const bool interactive : {true, false}) {
     SCOPED_TRACE(interactive ? "terminal" : "piped");
@@ -431,7 +308,7 @@ TEST(ConsoleScreen, ClearsOnlyASmartScreenAndFailsOnWriteErrors) {
               onPlain.flush();
             }),
             kExitOutputFailed);
-  // The loss may show only when the screen is handed on before a read.
+  // The loss may show only when the screen is flushed before a read.
   FakeConsoleDevice lost;
   lost.type("Bob\n");
   Console onLost(lost);
@@ -454,44 +331,9 @@ TEST(ConsoleFailureMessage, StatesTheCode) {
   EXPECT_STREQ(line, "dicewright: console failure 4: writing the screen failed (Broken pipe)");
 }
 
-namespace {
-
-const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
-    "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
-const std::string kFlagDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
-const std::string kFlagFr = "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
-const std::string kThumbsUpMedium = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
-const std::string kHeartEmoji = "\xe2\x9d\xa4\xef\xb8\x8f";              // with the emoji selector
-const std::string kWide = "\xe7\x95\x8c";                                // 界, two columns
-const std::string kAcute = "\xcc\x81";
-const std::string kHangulJamo = "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
-
-}  // namespace
-
-TEST(ConsoleReadLine, BackspaceTakesBackAWholeCluster) {
-  struct Case {
-    const char* note;
-    std::string typed;
-    std::string kept;
-  };
-  const Case cases[] = {
-      {"an emoji joined by ZWJ", "ab" + kFamily + "\x7fZ", "abZ"},
-      {"a flag, and only the last of two", kFlagDe + kFlagFr + "\x7f", kFlagDe},
-      {"an emoji with its skin tone", "a" + kThumbsUpMedium + "\x7f", "a"},
-      {"an emoji with its presentation selector", "a" + kHeartEmoji + "\x7f", "a"},
-      {"a letter with two marks", "ae" + kAcute + "\xcc\x88\x7f", "a"},
-      {"a syllable of conjoining jamo", "a" + kHangulJamo + "\x7f", "a"},
-      {"two clusters, two keys", "x" + kFamily + "e" + kAcute + "\x7f\x7f", "x"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.note);
-    EXPECT_EQ(ReadLineFrom(row.typed + "\n"), row.kept);
-  }
-}
-
 // The screen shows what the line holds after every edit, at 40 and 80 columns, on a terminal
 // that joins emoji sequences and, where the line stays short of the margin, on one that draws
-// them apart.
+// them apart; and the same on a console screen that takes no escape sequences.
 TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
   const std::string prompt = "How will you name your character : ";  // 35 columns
   struct Case {
@@ -538,6 +380,11 @@ TEST(ConsoleReadLine, TheScreenShowsWhatTheLineHoldsAtAnyWidth) {
         ASSERT_GE(screen.rows().size(), 2u);
         EXPECT_EQ(screen.rows()[0], "Welcome");
         EXPECT_EQ(screen.joined(1), prompt + row.holds);
+        // A console without escape sequences shows the same, each sequence done by a call.
+        PlainConsoleScreen plain(width, joins);
+        plain.draw(output);
+        EXPECT_EQ(plain.screen().rows(), screen.rows()) << "on a plain console";
+        EXPECT_EQ(plain.screen().cursorRow(), screen.cursorRow()) << "on a plain console";
       }
     }
   }
@@ -564,7 +411,7 @@ TEST(ConsoleReadLine, AfterAStopThePromptAndTheLineAreDrawnAgain) {
 }
 
 // The prompt drawn again with a line is the row after the last screen clear: neither the
-// clear's sequences nor what stood before them come back, wherever the screen was handed on.
+// clear's sequences nor what stood before them come back, wherever the screen was flushed.
 TEST(ConsoleReadLine, ALineDrawnAgainAfterAClearStartsFromThePromptAlone) {
   const std::string prompt = "Name : ";  // 7 columns: "Bob" after it reaches a 10-column margin
   struct Case {
@@ -572,26 +419,26 @@ TEST(ConsoleReadLine, ALineDrawnAgainAfterAClearStartsFromThePromptAlone) {
     void (*write)(Console& console, const std::string& question);
   };
   const Case cases[] = {
-      {"clear and prompt in one hand-on",
+      {"clear and prompt in one flush",
        [](Console& console, const std::string& question) {
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"a line, its end, a clear and the prompt in one hand-on",
+      {"a line, its end, a clear and the prompt in one flush",
        [](Console& console, const std::string& question) {
          console.screen().writeText("Welcome");
          console.screen().endLine();
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"a page without a line end replaced by a clear in the same hand-on",
+      {"a page without a line end replaced by a clear in the same flush",
        [](Console& console, const std::string& question) {
          console.clearScreen();
          console.screen().writeText("Press a key");
          console.clearScreen();
          console.screen().writeText(question);
        }},
-      {"the clear handed on before the prompt",
+      {"the clear flushed before the prompt",
        [](Console& console, const std::string& question) {
          console.screen().writeText("Welcome");
          console.screen().endLine();

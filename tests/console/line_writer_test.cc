@@ -100,7 +100,7 @@ void WriteThroughWriter(const std::vector<Piece>& pieces, TextChannel& channel) 
 // A channel with bytes of a known pattern right behind it, where a writer that overran the
 // channel's buffer would store.
 struct GuardedChannel {
-  GuardedChannel(ByteSink& sink, TextChannel::HandOn handOn) : channel(sink, handOn) {
+  GuardedChannel(ByteSink& sink, TextChannel::Flush flush) : channel(sink, flush) {
     std::fill(std::begin(guard), std::end(guard), '\x5a');
   }
   bool guardKept() const {
@@ -112,7 +112,7 @@ struct GuardedChannel {
 
 }  // namespace
 
-TEST(LineWriter, WritesAndHandsOnWhatTheChannelsOwnWritesWould) {
+TEST(LineWriter, WritesAndFlushesWhatTheChannelsOwnWritesWould) {
   using P = Piece;
   const std::vector<Piece> lines[] = {
       {{P::kText, "Weight :  "}, {P::kNumber, "", 150, 3}, {P::kCharacter, "#"}, {P::kLineEnd}},
@@ -143,19 +143,19 @@ TEST(LineWriter, WritesAndHandsOnWhatTheChannelsOwnWritesWould) {
   };
   // Nothing gathered before, and the buffer's last bytes, where every piece may not fit.
   for (std::size_t gathered : {0u, 4060u, 4070u, 4080u, 4088u, 4090u, 4093u, 4095u, 4096u}) {
-    for (const auto handOn : {TextChannel::HandOn::kEachLine, TextChannel::HandOn::kWhenAsked}) {
+    for (const auto flush : {TextChannel::Flush::kEachLine, TextChannel::Flush::kWhenAsked}) {
       for (const std::vector<Piece>& pieces : lines) {
         SCOPED_TRACE(testing::Message()
                      << gathered << " gathered, line " << &pieces - lines
-                     << (handOn == TextChannel::HandOn::kEachLine ? ", each line handed on"
-                                                                  : ", handed on when asked"));
+                     << (flush == TextChannel::Flush::kEachLine ? ", each line flushed"
+                                                                : ", flushed when asked"));
         const std::string before(gathered, 'x');
         CountingSink expectedSink;
-        TextChannel expected(expectedSink, handOn);
+        TextChannel expected(expectedSink, flush);
         expected.writeText(before);
         WriteThroughChannel(pieces, expected);
         CountingSink actualSink;
-        GuardedChannel guarded(actualSink, handOn);
+        GuardedChannel guarded(actualSink, flush);
         TextChannel& actual = guarded.channel;
         actual.writeText(before);
         WriteThroughWriter(pieces, actual);
@@ -213,21 +213,21 @@ TEST(LineWriter, ARefusedLineEndsThePrinting) {
   EXPECT_EQ(sink.bytes(), "Name : 7\r\n");
 }
 
-TEST(LineWriter, BytesASinkThrewAwayAreNotHandedOnAgain) {
-  // A screen that fails throws from its hand-on; what it was given is gone, as it is when the
+TEST(LineWriter, BytesASinkThrewAwayAreNotFlushedAgain) {
+  // A screen that fails throws from its flush; what it was given is gone, as it is when the
   // channel writes. The writer going with the exception takes none of it back.
   CountingSink sink;
-  TextChannel channel(sink, TextChannel::HandOn::kWhenAsked);
+  TextChannel channel(sink, TextChannel::Flush::kWhenAsked);
   channel.writeText(std::string(4090, 'x'));
   sink.throwAtNextWrite = true;
   try {
     LineWriter out(channel);
     out.text("Charisma :       ").number(12, 2).endLine();
-    ADD_FAILURE() << "the full buffer's hand-on throws";
+    ADD_FAILURE() << "the full buffer's flush throws";
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(channel.gathered(), "");
   channel.writeText("after");
-  channel.handOn();
+  channel.flush();
   EXPECT_EQ(sink.all(), "after");
 }

@@ -10,6 +10,7 @@
 
 #include "console/column_width.h"
 #include "console/exit_code.h"
+#include "console/way_out.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -296,8 +297,7 @@ TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
     if (row.midLine) {
       EXPECT_EQ(wayOut.midLine, *row.midLine);
     }
-    EXPECT_EQ(wayOut.screenAtReport, device.output())
-        << "the screen is handed on before the report";
+    EXPECT_EQ(wayOut.screenAtReport, device.output()) << "the screen is flushed before the report";
   }
 }
 

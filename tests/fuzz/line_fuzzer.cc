@@ -15,6 +15,7 @@
 
 #include "console/column_width.h"
 #include "console/console.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/plain_text.h"
 #include "tests/support/test_support.h"
@@ -140,6 +141,11 @@ void CheckLine(std::string_view kept, std::string_view echo, bool interactive) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  StartTestProgram();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;

@@ -14,6 +14,7 @@
 #include "console/exit_code.h"
 #include "console/plain_text.h"
 #include "console/posix/printer.h"
+#include "console/way_out.h"
 #include "driver/run.h"
 #include "tests/support/test_support.h"
 
@@ -247,6 +248,11 @@ void CheckEverySheet(std::string_view screen) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  StartTestProgram();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
   const bool interactive = (data[0] & 1) != 0;
@@ -254,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&seed, data + 1, sizeof seed);
   FakeConsoleDevice device(interactive, /*smart=*/true);
   device.type(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5));
-  PrinterChannel printer("/dev/null");
+  PosixPrinter printer("/dev/null");
   LinearCongruentialRandom random(seed);
   WayOut quiet;
   const int exitCode = RunToExitStatus(device, printer, random, quiet);

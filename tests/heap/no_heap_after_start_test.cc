@@ -7,10 +7,11 @@
 
 #include <cstdio>
 
-#include "bench/counting_allocator.h"
 #include "console/exit_code.h"
 #include "console/posix/printer.h"
+#include "console/way_out.h"
 #include "driver/run.h"
+#include "measure/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(NoHeapAfterStart, ScriptedRunOfSeveralCharacters) {
       "Gr\xc3\xbc"
       "b\xe7\x95\x8c\x7f\xcc\x81\n\n6\n4\ny\nn\ny\n");
   device.type("Strider Longname The Third\nm\n7\n5\ny\ny\nn\n");
-  PrinterChannel printer(pattern);
+  PosixPrinter printer(pattern);
   LinearCongruentialRandom random(4242);
 
   int exitCode = kExitSuccess;
@@ -63,7 +64,7 @@ TEST(NoHeapAfterStart, PrintingThroughTheSpooler) {
   device.type("xx");
   device.type("Merlin\nm\n7\n7\ny\ny\ny\n");
   device.type("Slink\nf\n2\n8\ny\ny\nn\n");
-  PrinterChannel printer("/nonexistent/dicewright/lp0", "lp");
+  PosixPrinter printer("/nonexistent/dicewright/lp0", "lp");
   LinearCongruentialRandom random(4242);
   ASSERT_TRUE(printer.usesSpooler());
 

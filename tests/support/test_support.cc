@@ -13,20 +13,21 @@
 
 #include "console/column_width.h"
 #include "console/console.h"
-#include "console/exit_code.h"
 #include "console/plain_text.h"
+#include "console/way_out.h"
 #include "driver/run.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "console/posix/character_type.h"
-
-namespace {
-// The program takes a UTF-8 character type at start-up, and line editing counts columns by
-// it; every test binary does the same before its first test. (Windows and the browser count
-// without a locale.)
-const bool kUtf8CharacterType = (UseUtf8CharacterType(), true);
-}  // namespace
 #endif
+
+void StartTestProgram() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  // The program takes a UTF-8 character type at start-up, and line editing counts columns by
+  // it. (Windows and the browser count without a locale.)
+  UseUtf8CharacterType();
+#endif
+}
 
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {
@@ -75,9 +76,9 @@ IoResult FakeConsoleDevice::readByte(int timeoutMs, unsigned char& byte) {
 std::string_view FakePrinter::print(const SheetWriter& sheet) {
   RecordingSink paper;
   if (failAfterLines_ >= 0) paper.failAfter(failAfterLines_);
-  TextChannel channel(paper);  // one write a line, as the printers hand them on
+  TextChannel channel(paper);  // one write a line, as the printers flush them
   sheet.writeSheet(channel);
-  (void)channel.handOn();
+  (void)channel.flush();
   sheets_.push_back(paper.bytes());
   return line_;
 }
@@ -135,19 +136,19 @@ void TerminalScreen::draw(std::string_view bytes) {
         count = count * 10 + static_cast<std::size_t>(bytes[end++] - '0');
       }
       const char final = end < bytes.size() ? bytes[end] : '\0';
-      if (column_ == width_) column_ = width_ - 1;  // any move ends the wait at the row's end
-      if (final == 'A') row_ -= (count == 0 ? 1 : count) < row_ ? (count == 0 ? 1 : count) : row_;
-      if (final == 'J' && count == 0) eraseFrom(row_, column_, true);
-      if (final == 'K') eraseFrom(row_, column_, false);
-      if (final == 'H') row_ = column_ = 0;
-      if (final == 'J' && count == 2) cells_.clear();
+      endWait();
+      if (final == 'A') cursorUp(count == 0 ? 1 : count);
+      if (final == 'J' && count == 0) eraseBelow();
+      if (final == 'K') eraseRowEnd();
+      if (final == 'H') cursorHome();
+      if (final == 'J' && count == 2) eraseScreen();
       bytes.remove_prefix(end + 1 < bytes.size() ? end + 1 : bytes.size());
       continue;
     }
     char32_t character = 0;
     const std::size_t used = DecodeUtf8(bytes, character);
     if (character == '\b') {
-      if (column_ == width_) column_ = width_ - 1;
+      endWait();
       if (column_ > 0) --column_;
     } else if (character == '\r') {
       column_ = 0;
@@ -193,9 +194,47 @@ void TerminalScreen::put(char32_t character, std::string_view bytes) {
   column_ += columns;
 }
 
-void TerminalScreen::eraseFrom(std::size_t row, std::size_t column, bool below) {
-  if (row < cells_.size() && cells_[row].size() > column) cells_[row].resize(column);
-  if (below && cells_.size() > row + 1) cells_.resize(row + 1);
+void TerminalScreen::eraseFrom(bool below) {
+  endWait();
+  if (row_ < cells_.size() && cells_[row_].size() > column_) cells_[row_].resize(column_);
+  if (below && cells_.size() > row_ + 1) cells_.resize(row_ + 1);
+}
+
+void TerminalScreen::cursorUp(std::size_t rows) {
+  endWait();
+  row_ -= rows < row_ ? rows : row_;
+}
+
+void TerminalScreen::cursorHome() { row_ = column_ = 0; }
+
+void PlainConsoleScreen::draw(std::string_view bytes) {
+  EXPECT_EQ(reader_.write(bytes, *this).status, IoStatus::kOk);
+}
+
+IoResult PlainConsoleScreen::text(std::string_view bytes) {
+  EXPECT_EQ(bytes.find('\x1b'), std::string_view::npos) << "an escape byte in the text";
+  screen_.draw(bytes);
+  return {IoStatus::kOk};
+}
+
+IoResult PlainConsoleScreen::cursorHome() {
+  screen_.cursorHome();
+  return {IoStatus::kOk};
+}
+
+IoResult PlainConsoleScreen::eraseScreen() {
+  screen_.eraseScreen();
+  return {IoStatus::kOk};
+}
+
+IoResult PlainConsoleScreen::eraseBelow() {
+  screen_.eraseBelow();
+  return {IoStatus::kOk};
+}
+
+IoResult PlainConsoleScreen::cursorUp(std::size_t rows) {
+  screen_.cursorUp(rows);
+  return {IoStatus::kOk};
 }
 
 std::vector<std::string> TerminalScreen::rows() const {
@@ -261,6 +300,15 @@ std::string Repeat(std::string_view text, int count) {
   std::string all;
   for (int i = 0; i < count; ++i) all += text;
   return all;
+}
+
+std::string ReadLineFrom(std::string_view typed, bool interactive) {
+  FakeConsoleDevice device(interactive);
+  device.type(typed);
+  Console console(device);
+  BoundedText<20> line;
+  console.readLine(line);
+  return std::string(line.view());
 }
 
 std::string ReadFile(const std::string& path) {

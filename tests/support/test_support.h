@@ -12,7 +12,26 @@
 #include "console/console_device.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/screen_sequences.h"
 #include "console/text_channel.h"
+
+// What every test program does before its first test, as the program does at start-up: called
+// by the tests' main (test_main.cc) and the fuzzers' initialisation.
+void StartTestProgram();
+
+// Texts that the cluster and column rules of line editing must get right.
+namespace sample_text {
+inline const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined
+    "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+inline const std::string kFlagDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
+inline const std::string kFlagFr = "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+inline const std::string kThumbsUpMedium = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
+inline const std::string kHeartEmoji = "\xe2\x9d\xa4\xef\xb8\x8f";  // with the emoji selector
+inline const std::string kWide = "\xe7\x95\x8c";                    // 界, two columns
+inline const std::string kAcute = "\xcc\x81";
+inline const std::string kHangulJamo =
+    "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8";  // L, V, T: one syllable
+}  // namespace sample_text
 
 // Keyboard bytes in, screen bytes out. By default it behaves like the program's terminal mode
 // (echo done by the program, Ctrl-D ends input, escape sequences understood); when the queued
@@ -83,9 +102,21 @@ class TerminalScreen {
   std::string joined(std::size_t first) const;
   std::size_t cursorRow() const { return row_; }
 
+  // What each sequence does, for a screen that is told by calls instead (PlainConsoleScreen).
+  void cursorUp(std::size_t rows);
+  void eraseBelow() { eraseFrom(true); }
+  void eraseRowEnd() { eraseFrom(false); }
+  void cursorHome();
+  void eraseScreen() { cells_.clear(); }
+
  private:
   void put(char32_t character, std::string_view bytes);
-  void eraseFrom(std::size_t row, std::size_t column, bool below);
+  // From the cursor to the row's end, and with below every row under it too.
+  void eraseFrom(bool below);
+  // Any move of the cursor ends its wait at the row's end.
+  void endWait() {
+    if (column_ == width_) column_ = width_ - 1;
+  }
 
   std::size_t width_;
   bool joinsEmoji_;
@@ -94,6 +125,27 @@ class TerminalScreen {
   std::size_t column_ = 0;  // width_ while it waits at the row's end
   char32_t last_ = 0;
   bool pairOpen_ = false;  // a regional indicator waits for its second
+};
+
+// A console screen without escape sequences, as the Windows console before virtual-terminal
+// processing: the screen's bytes go through the program's ScreenSequenceReader, and each
+// sequence it finds is done on a TerminalScreen by a call. An escape byte that reaches the
+// text fails the test.
+class PlainConsoleScreen final : public PlainScreen {
+ public:
+  PlainConsoleScreen(std::size_t width, bool joinsEmoji) : screen_(width, joinsEmoji) {}
+  void draw(std::string_view bytes);
+  const TerminalScreen& screen() const { return screen_; }
+
+  IoResult text(std::string_view bytes) override;
+  IoResult cursorHome() override;
+  IoResult eraseScreen() override;
+  IoResult eraseBelow() override;
+  IoResult cursorUp(std::size_t rows) override;
+
+ private:
+  TerminalScreen screen_;
+  ScreenSequenceReader reader_;
 };
 
 // Plays back the given draws; a draw outside 0..n-1 or past the end fails the test.
@@ -178,6 +230,10 @@ std::vector<std::string> SplitLines(std::string_view screen);
 std::string JoinLines(const std::vector<std::string>& lines);
 // text, count times over.
 std::string Repeat(std::string_view text, int count);
+
+// What a console keeps of the first line typed, read as a name (20 characters), at a terminal
+// in the program's mode or from a pipe.
+std::string ReadLineFrom(std::string_view typed, bool interactive = true);
 
 #if !defined(_WIN32)
 // A stand-in for a command: an executable shell script in a folder of its own, which goes

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/exit_code.h"
 #include "console/posix/character_type.h"
 #include "console/printer.h"
 #include "console/random.h"
+#include "console/way_out.h"
 #include "driver/run.h"
 
 namespace {
@@ -46,7 +46,7 @@ class FilePrinter final : public Printer, ByteSink {
   std::string_view print(const SheetWriter& sheet) override {
     TextChannel channel(*this);
     sheet.writeSheet(channel);
-    channel.handOn();
+    channel.flush();
     return {};
   }
   bool write(std::string_view bytes) override {

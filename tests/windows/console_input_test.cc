@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/key_reader.h"
 #include "tests/support/test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/exit_code.h"
+#include "console/console_failure.h"
 #include "console/windows/windows_api.h"
 
 namespace {
@@ -68,15 +68,22 @@ class OwnConsole : public ::testing::Test {
   }
 
   // The screen's row where the cursor is, blanks at its end dropped.
-  std::wstring cursorRow() {
-    CONSOLE_SCREEN_BUFFER_INFO screen;
-    if (!GetConsoleScreenBufferInfo(output_, &screen)) return L"?";
+  std::wstring cursorRow() { return row(cursor().Y); }
+
+  // The screen's row y, blanks at its end dropped.
+  std::wstring row(SHORT y) {
     wchar_t cells[80];
     DWORD read = 0;
-    ReadConsoleOutputCharacterW(output_, cells, 80, {0, screen.dwCursorPosition.Y}, &read);
-    std::wstring row(cells, read);
-    while (!row.empty() && row.back() == L' ') row.pop_back();
-    return row;
+    ReadConsoleOutputCharacterW(output_, cells, 80, {0, y}, &read);
+    std::wstring text(cells, read);
+    while (!text.empty() && text.back() == L' ') text.pop_back();
+    return text;
+  }
+
+  COORD cursor() {
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(output_, &screen)) return {-1, -1};
+    return screen.dwCursorPosition;
   }
 
   HANDLE input_ = INVALID_HANDLE_VALUE;
@@ -159,6 +166,28 @@ TEST_F(OwnConsole, WritesUtf8CutAnywhere) {
     ASSERT_EQ(console.write(piece).status, IoStatus::kOk);
   }
   EXPECT_EQ(cursorRow(), L"Zo\u00eb!\u20ac\ufffd\u20ac");
+}
+
+// A console that takes no escape sequences gets each of the console's as console calls: the
+// clear, and a line drawn again from a row above (back to the row's start, up, erase below).
+TEST_F(OwnConsole, APlainConsoleDoesEverySequenceWithConsoleCalls) {
+  WindowsTerminal console(WindowsTerminal::Escapes::kNever);
+  ASSERT_TRUE(console.isSmart());
+  ASSERT_EQ(console.write("stale\x1b[H\x1b[2J").status, IoStatus::kOk);
+  EXPECT_EQ(cursor().X, 0);
+  EXPECT_EQ(cursor().Y, 0);
+  EXPECT_EQ(row(0), L"");
+  ASSERT_EQ(console.write("Welcome\r\nName : Bob\r\nmore").status, IoStatus::kOk);
+  ASSERT_EQ(row(2), L"more");
+  // Split in the middle of a sequence, as a write may be.
+  for (const char* piece : {"\r\x1b[", "1A\x1b", "[J", "Name : Al"}) {
+    ASSERT_EQ(console.write(piece).status, IoStatus::kOk);
+  }
+  EXPECT_EQ(row(0), L"Welcome");
+  EXPECT_EQ(row(1), L"Name : Al");
+  EXPECT_EQ(row(2), L"") << "erased below the cursor";
+  EXPECT_EQ(cursor().Y, 1);
+  EXPECT_EQ(cursor().X, 9);
 }
 
 TEST(PipedConsole, BytesAsTheyComeAndNoConsoleModes) {

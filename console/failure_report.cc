@@ -1,4 +1,4 @@
-#include "console/exit_code.h"
+#include "console/failure_report.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "bench/counting_allocator.h"
+#include "measure/counting_allocator.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -33,8 +33,7 @@ class PrintingRun : public ::testing::Test {
 
   int run(std::string_view keys, const char* devicePath = nullptr,
           const char* spoolerCommand = nullptr) {
-    PrinterChannel printer(devicePath != nullptr ? devicePath : printerFile_.c_str(),
-                           spoolerCommand);
+    PosixPrinter printer(devicePath != nullptr ? devicePath : printerFile_.c_str(), spoolerCommand);
     return RunScripted(device_, printer, keys);
   }
 

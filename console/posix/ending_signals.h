@@ -1,29 +1,29 @@
 #pragma once
 // The signals that end the run. One handler for all of them keeps the first that came and
 // wakes every poll that watches wakeDescriptor(); the blocking waits of the terminal and the
-// printer look at PendingStopSignal() to give up instead of waiting on.
+// printer look at PendingEndingSignal() to give up instead of waiting on.
 //
-// Signal handlers belong to the process, so there is one StopSignals at a time: the terminal
+// Signal handlers belong to the process, so there is one EndingSignals at a time: the terminal
 // owns it. Signals ignored when it is made stay ignored (nohup, a background job).
 
 #include <csignal>
 
-class StopSignals {
+class EndingSignals {
  public:
   // Catches every signal whose default action ends the process and that does not come from the
   // program's own faults; SIGPIPE is ignored (a closed pipe is a failed write) and SIGCHLD set
   // to its default, so that the printer can wait for its spooler.
-  StopSignals();
-  // Puts back what was there before; no stop signal is pending afterwards.
-  ~StopSignals();
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  EndingSignals();
+  // Puts back what was there before; no ending signal is pending afterwards.
+  ~EndingSignals();
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
 };
 
-// The stop signal that has come, or 0.
-int PendingStopSignal();
-// Becomes readable when a stop signal comes; -1 while there is no StopSignals.
-int StopSignalWakeDescriptor();
+// The ending signal that has come, or 0.
+int PendingEndingSignal();
+// Becomes readable when an ending signal comes; -1 while there is no EndingSignals.
+int EndingSignalWakeDescriptor();
 // Ends the process by signal, with its default action, as if the program had never caught it.
 // Returns only if that signal does not end the process.
 void EndBySignal(int signal);

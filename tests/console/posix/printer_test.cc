@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -91,7 +91,7 @@ bool ProcessGone(const std::string& pidFile) {
 
 TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) {
   std::ofstream(path_).close();
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"  Name :  7", "x"}), "") << "success on the device is silent";
   EXPECT_EQ(ReadFile(path_), "  Name :  7\r\nx\r\n");
 }
@@ -99,17 +99,17 @@ TEST_F(PrinterOnDevice, WritesLinesWithCarriageReturnAndLineFeedAndSaysNothing) 
 TEST_F(PrinterOnDevice, AFileAtTheDevicePathIsAddedTo) {
   std::ofstream(path_) << "the first run's sheet\r\nand a long tail that must stay\r\n";
   {
-    PrinterChannel printer(path_.c_str());
+    PosixPrinter printer(path_.c_str());
     EXPECT_EQ(PrintLines(printer, {"second"}), "");
   }
-  PrinterChannel again(path_.c_str());
+  PosixPrinter again(path_.c_str());
   EXPECT_EQ(PrintLines(again, {"third"}), "");
   EXPECT_EQ(ReadFile(path_),
             "the first run's sheet\r\nand a long tail that must stay\r\nsecond\r\nthird\r\n");
 }
 
 TEST_F(PrinterOnDevice, FailuresGiveTheDeviceLineAndTheNextSheetTriesAgain) {
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
                                                    " not ready (No such file or directory)."));
   struct stat info {};
@@ -119,14 +119,14 @@ TEST_F(PrinterOnDevice, FailuresGiveTheDeviceLineAndTheNextSheetTriesAgain) {
   EXPECT_EQ(PrintLines(printer, {"ok"}), "");
   EXPECT_EQ(ReadFile(path_), "ok\r\n");
 
-  PrinterChannel full("/dev/full");  // opens; every write fails, like a printer out of paper
+  PosixPrinter full("/dev/full");  // opens; every write fails, like a printer out of paper
   EXPECT_EQ(PrintLines(full, {"line"}),
             "Printing failed: printer /dev/full not ready (No space left on device).");
 }
 
 TEST_F(PrinterOnDevice, FifoWithoutReaderDoesNotHangTheStart) {
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   EXPECT_EQ(PrintLines(printer, {"x"}), ScreenLine("Printing failed: printer " + path_ +
                                                    " not ready (No such device or address)."));
 }
@@ -160,7 +160,7 @@ TEST_F(PrinterOnDevice, ADeviceThatTakesItsTimeGetsTheWholeSheet) {
       if (got <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  PrinterChannel printer(path_.c_str(), "lp");
+  PosixPrinter printer(path_.c_str(), "lp");
   const std::string said(printer.print(LongSheet()));
   slowPrinter.join();
   close(paper);
@@ -169,13 +169,13 @@ TEST_F(PrinterOnDevice, ADeviceThatTakesItsTimeGetsTheWholeSheet) {
   EXPECT_EQ(received.size(), LongSheet::kBytes);
 }
 
-TEST_F(PrinterOnDevice, AStopSignalWhileAWriteWaitsEndsThePrint) {
-  // A printer that takes nothing more: the write waits until the stop signal comes.
+TEST_F(PrinterOnDevice, AnEndingSignalWhileAWriteWaitsEndsThePrint) {
+  // A printer that takes nothing more: the write waits until the ending signal comes.
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
   const int paper = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(paper, 0);
-  const StopSignals stopSignals;
-  PrinterChannel printer(path_.c_str());
+  const EndingSignals endingSignals;
+  PosixPrinter printer(path_.c_str());
   // Should the write not give up, the printer takes everything after five seconds, so that
   // the test fails instead of hanging.
   std::atomic<bool> printed{false};
@@ -208,7 +208,7 @@ TEST_F(PrinterOnDevice, AStopSignalWhileAWriteWaitsEndsThePrint) {
   EXPECT_LT(SecondsSince(start), 4.0);
   EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ +
                              " not ready (Interrupted system call)."));
-  EXPECT_EQ(PendingStopSignal(), SIGALRM);
+  EXPECT_EQ(PendingEndingSignal(), SIGALRM);
 }
 
 TEST_F(PrinterOnDevice, OnlyAMissingDeviceSendsTheSheetsToTheSpooler) {
@@ -228,7 +228,7 @@ TEST_F(PrinterOnDevice, OnlyAMissingDeviceSendsTheSheetsToTheSpooler) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.note);
     row.make(path_);
-    PrinterChannel printer(path_.c_str(), "lp");
+    PosixPrinter printer(path_.c_str(), "lp");
     const std::string said = PrintLines(printer, {"x"});
     rmdir(path_.c_str());
     std::remove(path_.c_str());
@@ -275,7 +275,7 @@ TEST(PrinterLines, EachPrintedLineIsOneWrite) {
   channel.writeChar('x');
   channel.endLine();
   channel.writeText("last, without its end");
-  EXPECT_TRUE(channel.handOn());
+  EXPECT_TRUE(channel.flush());
   close(ends[1]);
   std::vector<std::string> writes;
   char packet[512];
@@ -298,16 +298,16 @@ TEST(PrinterSpooler, OnlyAMachineWithoutTheDeviceUsesTheSpooler) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.device);
-    PrinterChannel printer(row.device, "lp");
+    PosixPrinter printer(row.device, "lp");
     EXPECT_EQ(printer.usesSpooler(), row.spooler);
   }
-  PrinterChannel withoutSpooler(kMissingDevice);
+  PosixPrinter withoutSpooler(kMissingDevice);
   EXPECT_FALSE(withoutSpooler.usesSpooler());
 }
 
 TEST(PrinterSpooler, EachSheetIsOneJobWithTheSheetsBytes) {
   StandInCommand lp("lp", kRecordingSpooler);
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   ASSERT_TRUE(printer.usesSpooler());
 
   EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
@@ -345,7 +345,7 @@ TEST(PrinterSpooler, AJobTakenShowsTheSpoolersFirstLineOfOutput) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}), row.line);
   }
 }
@@ -368,14 +368,14 @@ TEST(PrinterSpooler, AJobNotTakenFailsWithTheSpoolersFirstLine) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :           Bob", "  Strength :  18"}),
               std::string("Printing failed: print spooler: ") + row.reason + ".");
   }
 }
 
 TEST(PrinterSpooler, AMissingSpoolerCommandFailsTheSheet) {
-  PrinterChannel printer(kMissingDevice, "dicewright-no-such-spooler");
+  PosixPrinter printer(kMissingDevice, "dicewright-no-such-spooler");
   EXPECT_EQ(PrintLines(printer, {"Name :           Bob"}),
             ScreenLine("Printing failed: print spooler: cannot run dicewright-no-such-spooler: No "
                        "such file or directory."));
@@ -425,7 +425,7 @@ TEST(PrinterSpooler, TheCurrentFolderIsNeverSearched) {
     } else {
       setenv("PATH", row.path, 1);
     }
-    PrinterChannel printer(kMissingDevice, "dicewright-test-spooler");
+    PosixPrinter printer(kMissingDevice, "dicewright-test-spooler");
     EXPECT_EQ(PrintLines(printer, {"x"}), row.said);
     struct stat status {};
     EXPECT_EQ(stat(ran.c_str(), &status) == 0, row.said != cannotRun)
@@ -474,7 +474,7 @@ TEST(PrinterSpooler, ABrokenPipeFailsTheWriteAndDoesNotEndTheProgram) {
                                         ": > \"$here/closed\"\n"
                                         "while [ ! -e \"$here/go\" ]; do sleep 0.01; done\n") +
                                 row.end);
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     AfterClose sheet(lp);
     EXPECT_EQ(printer.print(sheet), row.said);
     EXPECT_FALSE(sheet.written_);
@@ -508,7 +508,7 @@ TEST(PrinterSpooler, ASpoolerThatSaysMoreThanAnyBufferHoldsIsHeardToItsEnd) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.body);
     StandInCommand lp("lp", row.body);
-    PrinterChannel printer(kMissingDevice, "lp", 5'000);
+    PosixPrinter printer(kMissingDevice, "lp", 5'000);
     EXPECT_EQ(PrintLines(printer, {"Name :"}), row.said);
   }
 }
@@ -535,7 +535,7 @@ TEST(PrinterSpooler, TheSpoolerStartsWithoutThisProgramsSignalSettings) {
   sigset_t savedMask;
   sigprocmask(SIG_BLOCK, &user1, &savedMask);
 
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   const std::string line = PrintLines(printer, {"Name :"});
 
   sigprocmask(SIG_SETMASK, &savedMask, nullptr);
@@ -559,7 +559,7 @@ TEST(PrinterSpooler, TheWaitEndsWithTheSpoolersExitNotWithItsOutput) {
                     "sleep 30 &\n"
                     "echo $! > \"$here/pid\"\n"
                     "echo 'request id is Q-7'");
-  PrinterChannel printer(kMissingDevice, "lp");
+  PosixPrinter printer(kMissingDevice, "lp");
   const auto start = SteadyClock::now();
   EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler: request id is Q-7.");
   EXPECT_LT(SecondsSince(start), 20.0) << "waited for what the spooler started";
@@ -570,7 +570,7 @@ TEST(PrinterSpooler, TheWaitEndsWithTheSpoolersExitNotWithItsOutput) {
 TEST(PrinterSpooler, ASpoolerThatNeverAnswersIsWithdrawn) {
   // It reads nothing and never ends, even when asked to.
   StandInCommand lp("lp", "trap '' TERM; echo $$ > \"$here/pid\"; exec sleep 1000");
-  PrinterChannel printer(kMissingDevice, "lp", 300);
+  PosixPrinter printer(kMissingDevice, "lp", 300);
   EXPECT_EQ(PrintLines(printer, {"Name :"}),
             "Printing failed: print spooler: lp did not finish within 300 ms.");
   EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
@@ -581,7 +581,7 @@ TEST(PrinterSpooler, TimeSpentStoppedDoesNotCountTowardsTheLimit) {
   // would), lets it go on, and then takes the job at once.
   StandInCommand lp("lp", "cat > \"$here/job\"; kill -STOP " + std::to_string(getpid()) +
                               "; sleep 2; kill -CONT " + std::to_string(getpid()) + "; exit 0");
-  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  PosixPrinter printer(kMissingDevice, "lp", 1000);
   const auto start = SteadyClock::now();
   EXPECT_EQ(PrintLines(printer, {"Name :"}), "Sent to the print spooler.");
   EXPECT_GT(SecondsSince(start), 1.5) << "the stand-in did stop this program";
@@ -607,7 +607,7 @@ TEST(PrinterSpooler, AFloodOfSignalsDoesNotStretchTheLimit) {
       pthread_kill(waiting, i % 2 == 0 ? SIGCONT : SIGWINCH);
     }
   });
-  PrinterChannel printer(kMissingDevice, "lp", 1000);
+  PosixPrinter printer(kMissingDevice, "lp", 1000);
   const auto start = SteadyClock::now();
   const std::string said = PrintLines(printer, {"Name :"});
   const double seconds = SecondsSince(start);
@@ -623,39 +623,39 @@ TEST_F(PrinterOnDevice, AFileAtItsSizeLimitFailsThePrintInsteadOfEndingTheRun) {
   // The limit of `ulimit -f`: the write past it raises SIGXFSZ, which must fail this print
   // (EFBIG) as a full printer does, not end the run.
   std::ofstream(path_) << std::string(1024, 'x');
-  const StopSignals stopSignals;
+  const EndingSignals endingSignals;
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit atTheFile = saved;
   atTheFile.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &atTheFile), 0);
-  PrinterChannel printer(path_.c_str());
+  PosixPrinter printer(path_.c_str());
   const std::string said = PrintLines(printer, {"Name :"});
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(said, ScreenLine("Printing failed: printer " + path_ + " not ready (File too large)."));
-  EXPECT_EQ(PendingStopSignal(), 0) << "the run goes on";
+  EXPECT_EQ(PendingEndingSignal(), 0) << "the run goes on";
   EXPECT_EQ(ReadFile(path_).size(), 1024u);
 
   // (The same signal sent from outside ends the run: TerminalEndings, on the real program.)
 }
 
-TEST(PrinterSpooler, AStopSignalWhileWaitingWithdrawsTheJob) {
-  // The stand-in closes its standard error, ignores the stop signals and waits for ever;
+TEST(PrinterSpooler, AnEndingSignalWhileWaitingWithdrawsTheJob) {
+  // The stand-in closes its standard error, ignores the ending signals and waits for ever;
   // before that it sends the signal to this program (by number: never to whoever inherits it).
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
-    const StopSignals stopSignals;
+    const EndingSignals endingSignals;
     StandInCommand lp("lp",
                       "exec 2>&-; trap '' TERM INT HUP QUIT; echo $$ > \"$here/pid\"\n"
                       "cat > /dev/null; kill -" +
                           std::to_string(signal) + " " + std::to_string(getpid()) +
                           "; exec sleep 1000");
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     const auto start = SteadyClock::now();
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: Interrupted system call.");
     EXPECT_LT(SecondsSince(start), 5.0);
-    EXPECT_EQ(PendingStopSignal(), signal);
+    EXPECT_EQ(PendingEndingSignal(), signal);
     EXPECT_TRUE(ProcessGone(lp.path("pid"))) << "the job is withdrawn";
   }
 }
@@ -668,14 +668,14 @@ TEST(PrinterSpooler, AWaitThatFailsIsAFailedPrint) {
   sigaction(SIGCHLD, &ignore, &saved);
   {
     // Ignored SIGCHLD: the system reaps the child itself and the wait for it fails.
-    PrinterChannel printer(kMissingDevice, "lp");
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: cannot wait for lp: No child processes.");
   }
   {
     // The program's signal set-up gives SIGCHLD its default: the exit status is seen.
-    const StopSignals stopSignals;
-    PrinterChannel printer(kMissingDevice, "lp");
+    const EndingSignals endingSignals;
+    PosixPrinter printer(kMissingDevice, "lp");
     EXPECT_EQ(PrintLines(printer, {"Name :"}),
               "Printing failed: print spooler: lp exited with status 1.");
   }
@@ -698,7 +698,7 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsIsNoPrinterNotReady) {
   const std::string device = pattern;
   // The undefined-behaviour sanitizer needs a pipe the first time it checks the type of an
   // object: one print beforehand does that while descriptors are still free.
-  PrinterChannel warmUp("/dev/null");
+  PosixPrinter warmUp("/dev/null");
   ASSERT_EQ(PrintLines(warmUp, {"x"}), "");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -708,10 +708,10 @@ TEST(PrinterSpooler, AnOpenShortOfDescriptorsIsNoPrinterNotReady) {
   std::vector<int> taken;
   for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
 
-  PrinterChannel missing(kMissingDevice, "lp");
+  PosixPrinter missing(kMissingDevice, "lp");
   const bool missingUsesSpooler = missing.usesSpooler();
   const std::string missingSaid = PrintLines(missing, {"x"});
-  PrinterChannel present(device.c_str(), "lp");
+  PosixPrinter present(device.c_str(), "lp");
   const std::string presentSaid = PrintLines(present, {"x"});
 
   for (const int fd : taken) close(fd);

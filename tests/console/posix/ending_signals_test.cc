@@ -1,4 +1,4 @@
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -32,19 +32,20 @@ bool Readable(int fd) {
 
 }  // namespace
 
-TEST(StopSignals, TheFirstOfTwoStopsIsTheOneKeptAndTheWakeDescriptorSaysSo) {
-  const StopSignals stopSignals;
-  const int wake = StopSignalWakeDescriptor();
+TEST(EndingSignals, TheFirstOfTwoStopsIsTheOneKeptAndTheWakeDescriptorSaysSo) {
+  const EndingSignals endingSignals;
+  const int wake = EndingSignalWakeDescriptor();
   ASSERT_GE(wake, 0);
   EXPECT_FALSE(Readable(wake));
-  EXPECT_EQ(PendingStopSignal(), 0);
+  EXPECT_EQ(PendingEndingSignal(), 0);
   raise(SIGTERM);
   raise(SIGINT);
-  EXPECT_EQ(PendingStopSignal(), SIGTERM) << "the second stop does not replace the first";
+  EXPECT_EQ(PendingEndingSignal(), SIGTERM)
+      << "the second ending signal does not replace the first";
   EXPECT_TRUE(Readable(wake));
 }
 
-TEST(StopSignals, TeardownGivesBackEveryDispositionAndLeavesNoStopPending) {
+TEST(EndingSignals, TeardownGivesBackEveryDispositionAndLeavesNoStopPending) {
   // What a caller had: a handler of its own, an ignored signal, the default.
   SetDisposition(SIGUSR1, SomeoneElsesHandler);
   SetDisposition(SIGHUP, SIG_IGN);
@@ -52,17 +53,17 @@ TEST(StopSignals, TeardownGivesBackEveryDispositionAndLeavesNoStopPending) {
   SetDisposition(SIGCHLD, SIG_IGN);
   SetDisposition(SIGTERM, SIG_DFL);
   {
-    const StopSignals stopSignals;
+    const EndingSignals endingSignals;
     EXPECT_EQ(Disposition(SIGHUP).sa_handler, SIG_IGN) << "ignored at the start: stays ignored";
     EXPECT_EQ(Disposition(SIGPIPE).sa_handler, SIG_IGN);
     EXPECT_EQ(Disposition(SIGCHLD).sa_handler, SIG_DFL);
     EXPECT_NE(Disposition(SIGTERM).sa_handler, SIG_DFL);
     raise(SIGTERM);
     raise(SIGUSR1);
-    EXPECT_EQ(PendingStopSignal(), SIGTERM);
+    EXPECT_EQ(PendingEndingSignal(), SIGTERM);
   }
-  EXPECT_EQ(PendingStopSignal(), 0) << "a stop is not pending for whatever comes next";
-  EXPECT_EQ(StopSignalWakeDescriptor(), -1);
+  EXPECT_EQ(PendingEndingSignal(), 0) << "an ending signal is not pending for whatever comes next";
+  EXPECT_EQ(EndingSignalWakeDescriptor(), -1);
   EXPECT_EQ(Disposition(SIGUSR1).sa_handler, SomeoneElsesHandler);
   EXPECT_EQ(Disposition(SIGHUP).sa_handler, SIG_IGN);
   EXPECT_EQ(Disposition(SIGPIPE).sa_handler, SIG_DFL);
@@ -71,13 +72,13 @@ TEST(StopSignals, TeardownGivesBackEveryDispositionAndLeavesNoStopPending) {
   for (const int signal : {SIGUSR1, SIGHUP, SIGCHLD}) SetDisposition(signal, SIG_DFL);
 
   // A second owner after the first starts with nothing pending and works the same.
-  const StopSignals again;
-  EXPECT_EQ(PendingStopSignal(), 0);
+  const EndingSignals again;
+  EXPECT_EQ(PendingEndingSignal(), 0);
   raise(SIGQUIT);
-  EXPECT_EQ(PendingStopSignal(), SIGQUIT);
+  EXPECT_EQ(PendingEndingSignal(), SIGQUIT);
 }
 
-TEST(StopSignals, ABrokenPipeGuardTakesTheSignalItsWriteRaisedAndGivesTheMaskBack) {
+TEST(EndingSignals, ABrokenPipeGuardTakesTheSignalItsWriteRaisedAndGivesTheMaskBack) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);

@@ -1,4 +1,4 @@
-#include "console/posix/stop_signals.h"
+#include "console/posix/ending_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/exit_code.h"
+#include "console/failure_report.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr int kSignalLimit = 128;
 #endif
 
 // State shared with the handler: plain data, set up before the handler exists.
-volatile std::sig_atomic_t gStopSignal = 0;
+volatile std::sig_atomic_t gEndingSignal = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 bool gInstalled = false;
@@ -56,9 +56,9 @@ struct Saved {
 };
 Saved gSaved[kSignalLimit];
 
-extern "C" void OnStopSignal(int signal) {
+extern "C" void OnEndingSignal(int signal) {
   const int savedErrno = errno;
-  if (gStopSignal == 0) gStopSignal = signal;
+  if (gEndingSignal == 0) gEndingSignal = signal;
   const char wake = 1;
   (void)!::write(gWakeWrite, &wake, 1);  // a full pipe already wakes the poll
   errno = savedErrno;
@@ -70,11 +70,11 @@ extern "C" void OnStopSignal(int signal) {
 // SIGXFSZ from outside ends the run.
 extern "C" void OnFileSizeLimit(int signal, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
-  OnStopSignal(signal);
+  OnEndingSignal(signal);
 }
 
 // Every signal that a run ends by, numbered, in one set.
-sigset_t EndingSignals() {
+sigset_t EndingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
   for (const int signal : kEndingSignals) sigaddset(&set, signal);
@@ -92,7 +92,7 @@ bool WasIgnored(const struct sigaction& action) {
 void Install(int signal, struct sigaction& action) {
   if (signal <= 0 || signal >= kSignalLimit) return;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a blocked read or write must return to see the stop.
+  // No SA_RESTART: a blocked read or write must return to see the ending signal.
   gSaved[signal].changed = sigaction(signal, &action, &gSaved[signal].action) == 0;
 }
 
@@ -102,9 +102,9 @@ void Set(int signal, void (*handler)(int)) {
   Install(signal, action);
 }
 
-// A stop signal is caught unless it was ignored when the run began: then it is ignored again
-// at once. The caller holds the ending signals back meanwhile, so none is caught that should
-// have been ignored, and setting it ignored again discards one that came.
+// An ending signal is caught unless it was ignored when the run began: then it is ignored
+// again at once. The caller holds the ending signals back meanwhile, so none is caught that
+// should have been ignored, and setting it ignored again discards one that came.
 void Catch(int signal) {
   if (signal == SIGXFSZ) {
     struct sigaction action {};
@@ -112,7 +112,7 @@ void Catch(int signal) {
     action.sa_flags = SA_SIGINFO;
     Install(signal, action);
   } else {
-    Set(signal, OnStopSignal);
+    Set(signal, OnEndingSignal);
   }
   if (signal > 0 && signal < kSignalLimit && gSaved[signal].changed &&
       WasIgnored(gSaved[signal].action)) {
@@ -139,12 +139,13 @@ bool MakeWakePipe() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
-  assert(!gInstalled && "signal handlers belong to the process: one StopSignals at a time");
+EndingSignals::EndingSignals() {
+  assert(!gInstalled && "signal handlers belong to the process: one EndingSignals at a time");
   gInstalled = true;
-  gStopSignal = 0;
-  (void)MakeWakePipe();  // without it a stop is still seen, at the next return from a wait
-  const sigset_t ending = EndingSignals();
+  gEndingSignal = 0;
+  // Without the pipe an ending signal is still seen, at the next return from a wait.
+  (void)MakeWakePipe();
+  const sigset_t ending = EndingSignalSet();
   sigset_t saved;
   sigprocmask(SIG_BLOCK, &ending, &saved);
   for (const int signal : kEndingSignals) Catch(signal);
@@ -156,7 +157,7 @@ StopSignals::StopSignals() {
   Set(SIGCHLD, SIG_DFL);
 }
 
-StopSignals::~StopSignals() {
+EndingSignals::~EndingSignals() {
   for (int signal = 1; signal < kSignalLimit; ++signal) {
     if (gSaved[signal].changed) sigaction(signal, &gSaved[signal].action, nullptr);
     gSaved[signal].changed = false;
@@ -164,14 +165,14 @@ StopSignals::~StopSignals() {
   if (gWakeRead >= 0) close(gWakeRead);
   if (gWakeWrite >= 0) close(gWakeWrite);
   gWakeRead = gWakeWrite = -1;
-  // A stop that came while this one lived is not pending for whatever comes after it.
-  gStopSignal = 0;
+  // An ending signal that came while this one lived is not pending for whatever comes after it.
+  gEndingSignal = 0;
   gInstalled = false;
 }
 
-int PendingStopSignal() { return gStopSignal; }
+int PendingEndingSignal() { return gEndingSignal; }
 
-int StopSignalWakeDescriptor() { return gWakeRead; }
+int EndingSignalWakeDescriptor() { return gWakeRead; }
 
 void EndBySignal(int signal) {
   struct sigaction byDefault {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/key_reader.h"
 #include "tests/support/test_support.h"
@@ -205,7 +206,7 @@ TEST(InputBuffer, KeysOnATerminalWaitOnlyWhereTheBufferIsEmpty) {
   }
 }
 
-TEST(InputBuffer, TheScreenIsHandedOnBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
+TEST(InputBuffer, TheScreenIsFlushedBeforeAReadThatWaitsAndGathersWhileKeysAreWaiting) {
   ChunkedPipe device({{"Bob\nm\n"}, {"7\n"}}, false);
   {
     Console console(device);
