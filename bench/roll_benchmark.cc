@@ -1,28 +1,27 @@
 // What one roll costs, against the least it could cost. A roll is what the roll loop does for
 // every re-roll: the three rolling stages and the screen sheet. Printing a sheet is timed on its
-// own. The least cost, the limit, is that of the random draws the roll makes and of copying the
-// bytes it writes into a buffer, measured in the same run; the summary at the end gives each
-// roll as a multiple of its limit. Every roll and print also counts the heap allocations made
-// while it runs, which must be none. An allocation makes the exit status 1; a roll over its
-// goal is only reported, since a busy machine can push a time over.
+// own. The least cost, the limit, is that of the very draws the roll makes, with the same sizes
+// in the same order from the same generator, and of one copy of the bytes it writes. The rolls
+// of a cycle from a fixed seed are noted first; each benchmark then times batches of them and
+// of their limit in turn, so that both meet the same machine, and reports their ratio. Every
+// roll and print also counts the heap allocations made while it runs, which must be none. An
+// allocation makes the exit status 1; a roll over its goal is only reported, since a busy
+// machine can push a time over.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "bench/memory_devices.h"
+#include "bench/paired_timing.h"
+#include "bench/roll_summary.h"
 #include "character/record.h"
 #include "console/console.h"
 #include "console/console_device.h"
@@ -38,119 +37,52 @@ namespace {
 constexpr double kGoalRatio = 4.0;
 // A sheet through the real screen sink may take at most this many writes.
 constexpr double kGoalWrites = 2.0;
-// Every benchmark and the counting start from the same generator state.
+// Every cycle of rolls starts from this generator state.
 constexpr std::uint32_t kSeed = 1;
-// Rolls made to count the draws and bytes of an average roll.
-constexpr int kCountedRolls = 10000;
+// Rolls in a cycle: the benchmark makes them over and over, and its limit replays them.
+constexpr std::size_t kCycle = 1000;
+static_assert(kCycle % kBatch == 0);
 
-// Bytes stored in place: writing them never allocates. Far larger than any sheet.
-class FixedBuffer {
- public:
-  static constexpr std::size_t kCapacity = 8192;
-
-  bool append(std::string_view bytes) {
-    if (bytes.size() > kCapacity - size_) return false;
-    std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
-    return true;
-  }
-  void clear() { size_ = 0; }
-  std::size_t size() const { return size_; }
-
- private:
-  char bytes_[kCapacity];
-  std::size_t size_ = 0;
+// One call of the generator as a roll makes it: a draw below `size` (RandomBelow), or `count`
+// of them at once (FillRandomBelow).
+struct Draw {
+  int size;
+  std::size_t count;
 };
+// The most draws one call makes: the dice of all the ability scores.
+constexpr std::size_t kMostDrawsACall = 64;
 
-// A smart screen whose bytes go into a buffer, as a terminal's would, and no keyboard.
-class MemoryScreen final : public ConsoleDevice {
+// Passes draws on and notes every call.
+class RecordingRandom final : public Random {
  public:
-  IoResult readByte(int, unsigned char&) override { return {IoStatus::kEnd}; }
-  IoResult write(std::string_view bytes) override {
-    if (!buffer.append(bytes)) return {IoStatus::kFailed, ENOSPC};
-    return {IoStatus::kOk};
-  }
-  bool isInteractive() const override { return false; }
-  bool isSmart() const override { return true; }
-
-  FixedBuffer buffer;
-};
-
-// The paper: the printer channel's bytes go into a buffer.
-class MemoryPaper final : public ByteSink {
- public:
-  bool write(std::string_view bytes) override { return buffer.append(bytes); }
-
-  FixedBuffer buffer;
-};
-
-// A smart screen that is a pipe: every write is a write(2), counted, and the reader drains the
-// pipe after each roll, as a terminal or another program would.
-class PipeScreen final : public ConsoleDevice {
- public:
-  PipeScreen() {
-    ok_ = pipe(ends_) == 0;
-    if (ok_) (void)fcntl(ends_[0], F_SETFL, O_NONBLOCK);
-  }
-  ~PipeScreen() override {
-    if (!ok_) return;
-    close(ends_[0]);
-    close(ends_[1]);
-  }
-  PipeScreen(const PipeScreen&) = delete;
-  PipeScreen& operator=(const PipeScreen&) = delete;
-
-  IoResult readByte(int, unsigned char&) override { return {IoStatus::kEnd}; }
-  IoResult write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ++writes;
-      const ssize_t done = ::write(ends_[1], bytes.data(), bytes.size());
-      if (done < 0) return {IoStatus::kFailed, errno};
-      bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return {IoStatus::kOk};
-  }
-  bool isInteractive() const override { return false; }
-  bool isSmart() const override { return true; }
-
-  bool ok() const { return ok_; }
-  void drain() {
-    char bytes[4096];
-    while (::read(ends_[0], bytes, sizeof bytes) > 0) {
-    }
-  }
-
-  long writes = 0;
-
- private:
-  int ends_[2] = {-1, -1};
-  bool ok_ = false;
-};
-
-// Passes draws on and counts them.
-class CountingRandom final : public Random {
- public:
-  explicit CountingRandom(Random& random) : random_(random) {}
+  RecordingRandom(Random& random, std::vector<Draw>& calls) : random_(random), calls_(calls) {}
   int RandomBelow(int n) override {
-    ++draws_;
+    calls_.push_back({n, 1});
     return random_.RandomBelow(n);
   }
-  long draws() const { return draws_; }
+  void FillRandomBelow(int n, std::span<int> draws) override {
+    calls_.push_back({n, draws.size()});
+    random_.FillRandomBelow(n, draws);
+  }
 
  private:
   Random& random_;
-  long draws_ = 0;
+  std::vector<Draw>& calls_;
 };
 
-// One benchmarked class with what its average roll and print make, counted before the timing.
+// One benchmarked class with what the rolls of its cycle make, noted before the timing.
 struct Subject {
   CharacterClass characterClass;
   // Also through the pipe and on paper: the Fighter the simplest class, the Magic-User draws a
   // spellbook, the Thief and the Monk compute thieving percentages.
   bool representative = false;
-  double draws = 0;        // per roll
-  double screenBytes = 0;  // per roll, the screen clearing included
-  double paperBytes = 0;   // of the sheet printed from the first roll, the one timed
+  std::vector<Draw> calls{};               // of every roll of the cycle, in order
+  std::vector<std::size_t> firstCall{};    // of each roll, and one past the last
+  std::vector<std::size_t> screenBytes{};  // of each roll, the screen clearing included
+  FixedBuffer sheet{};                     // what the first roll showed
+  FixedBuffer paper{};                     // the sheet printed from the first roll
+  double draws = 0;                        // per roll, on average
+  double bytes = 0;                        // per roll, on average
 };
 
 // Every class is rolled; the four representative ones first.
@@ -179,49 +111,85 @@ void Roll(CharacterRecord& record, Console& console, Random& random) {
   console.flush();
 }
 
-// The draws and bytes of an average roll of the subject's class, and the bytes of the sheet
-// printed from the first roll. The number of draws varies from roll to roll (height bands,
-// exceptional strength, spells drawn twice).
-void CountDrawsAndBytes(Subject& subject) {
+// The limit's draws for one roll of the cycle: the same calls of the same generator, with
+// nothing around them. The draws are summed so that none can be left out.
+void ReplayDraws(const Subject& subject, std::size_t roll, LinearCongruentialRandom& generator) {
+  int draws[kMostDrawsACall];
+  int sum = 0;
+  for (std::size_t i = subject.firstCall[roll]; i < subject.firstCall[roll + 1]; ++i) {
+    const Draw call = subject.calls[i];
+    if (call.count == 1) {
+      sum += generator.RandomBelow(call.size);
+    } else {
+      generator.FillRandomBelow(call.size, std::span(draws, call.count));
+      for (std::size_t k = 0; k < call.count; ++k) sum += draws[k];
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+// Notes the calls and bytes of every roll of the subject's cycle and the sheet printed from
+// the first; false when the limit's replay would not make the same draws.
+bool NoteCycle(Subject& subject) {
   MemoryScreen screen;
   Console console(screen);
   MemoryPaper paper;
   TextChannel printer(paper);
   LinearCongruentialRandom generator(kSeed);
-  CountingRandom random(generator);
+  RecordingRandom random(generator, subject.calls);
   CharacterRecord record = HumanOfClass(subject.characterClass);
-  double screenBytes = 0;
-  for (int i = 0; i < kCountedRolls; ++i) {
+  std::size_t draws = 0;
+  std::size_t bytes = 0;
+  for (std::size_t roll = 0; roll < kCycle; ++roll) {
     screen.buffer.clear();
+    subject.firstCall.push_back(subject.calls.size());
     Roll(record, console, random);
-    screenBytes += static_cast<double>(screen.buffer.size());
-    if (i == 0) PrintCharacterSheet(record, printer);
+    subject.screenBytes.push_back(screen.buffer.size());
+    bytes += screen.buffer.size();
+    if (roll == 0) {
+      subject.sheet.append({screen.buffer.data(), screen.buffer.size()});
+      PrintCharacterSheet(record, printer);
+      subject.paper.append({paper.buffer.data(), paper.buffer.size()});
+    }
   }
-  subject.draws = static_cast<double>(random.draws()) / kCountedRolls;
-  subject.screenBytes = screenBytes / kCountedRolls;
-  subject.paperBytes = static_cast<double>(paper.buffer.size());
+  subject.firstCall.push_back(subject.calls.size());
+  for (const Draw& call : subject.calls) {
+    if (call.count > kMostDrawsACall) return false;
+    draws += call.count;
+  }
+  subject.draws = static_cast<double>(draws) / kCycle;
+  subject.bytes = static_cast<double>(bytes) / kCycle;
+  // Replayed, the cycle must leave the generator where the rolls left it.
+  LinearCongruentialRandom replay(kSeed);
+  for (std::size_t roll = 0; roll < kCycle; ++roll) ReplayDraws(subject, roll, replay);
+  return replay.state() == generator.state();
 }
 
-// Runs body as the timed loop and reports the counters every benchmark shares, so that all
-// rows make one table: the allocations made in the loop, and the draws and bytes of one pass.
-template <typename Body>
-void Measure(benchmark::State& state, double draws, double bytes, Body body) {
-  StartCountingAllocations();
-  for (auto _ : state) body();
-  state.counters["allocs"] = static_cast<double>(StopCountingAllocations());
-  state.counters["draws"] = draws;
-  state.counters["bytes"] = bytes;
-}
+// Where the limit copies its bytes to.
+FixedBuffer gCopy;
 
 void RollBenchmark(benchmark::State& state, const Subject& subject) {
   MemoryScreen screen;
   Console console(screen);
   LinearCongruentialRandom random(kSeed);
+  LinearCongruentialRandom limitGenerator(kSeed);
   CharacterRecord record = HumanOfClass(subject.characterClass);
-  Measure(state, subject.draws, subject.screenBytes, [&] {
-    screen.buffer.clear();
-    Roll(record, console, random);
-  });
+  screen.buffer.keepApartFrom(console.screen().gathered().data());
+  gCopy.keepApartFrom(subject.sheet.data());
+  MeasurePaired(
+      state, kCycle,
+      [&](std::size_t roll) {
+        if (roll == 0) random.seed(kSeed);
+        screen.buffer.clear();
+        Roll(record, console, random);
+      },
+      [&](std::size_t roll) {
+        if (roll == 0) limitGenerator.seed(kSeed);
+        ReplayDraws(subject, roll, limitGenerator);
+        gCopy.clear();
+        gCopy.append({subject.sheet.data(), subject.screenBytes[roll]});
+        benchmark::ClobberMemory();
+      });
 }
 
 // The same roll through the console's real screen sink into a pipe: the bytes leave the
@@ -236,15 +204,18 @@ void PipeRollBenchmark(benchmark::State& state, const Subject& subject) {
   LinearCongruentialRandom random(kSeed);
   CharacterRecord record = HumanOfClass(subject.characterClass);
   long rolls = 0;
-  Measure(state, subject.draws, subject.screenBytes, [&] {
+  StartCountingAllocations();
+  for (auto _ : state) {
     Roll(record, console, random);
     screen.drain();
     ++rolls;
-  });
-  state.counters["writes"] =
+  }
+  state.counters[kAllocationCounter] = static_cast<double>(StopCountingAllocations());
+  state.counters[kWriteCounter] =
       rolls > 0 ? static_cast<double>(screen.writes) / static_cast<double>(rolls) : 0;
 }
 
+// A printed sheet of the first roll, against one copy of its bytes.
 void PrintBenchmark(benchmark::State& state, const Subject& subject) {
   MemoryScreen screen;
   Console console(screen);
@@ -253,154 +224,25 @@ void PrintBenchmark(benchmark::State& state, const Subject& subject) {
   Roll(record, console, random);
   MemoryPaper paper;
   TextChannel printer(paper);
-  Measure(state, 0, subject.paperBytes, [&] {
-    paper.buffer.clear();
-    PrintCharacterSheet(record, printer);
-  });
+  paper.buffer.keepApartFrom(printer.gathered().data());
+  gCopy.keepApartFrom(subject.paper.data());
+  MeasurePaired(
+      state, kBatch,
+      [&](std::size_t) {
+        paper.buffer.clear();
+        PrintCharacterSheet(record, printer);
+      },
+      [&](std::size_t) {
+        gCopy.clear();
+        gCopy.append({subject.paper.data(), subject.paper.size()});
+        benchmark::ClobberMemory();
+      });
   if (printer.failed()) state.SkipWithError("the printed sheet did not fit the paper buffer");
 }
 
-// The limit: the same number of draws from the same generator written inline, each a die of
-// six faces, and one copy of the same number of bytes.
-void LimitBenchmark(benchmark::State& state, double averageDraws, double averageBytes) {
-  const long draws = std::lround(averageDraws);
-  const auto bytes = static_cast<std::size_t>(std::lround(averageBytes));
-  std::uint32_t generator = kSeed;
-  static char source[FixedBuffer::kCapacity];
-  static char target[FixedBuffer::kCapacity];
-  Measure(state, static_cast<double>(draws), static_cast<double>(bytes), [&] {
-    for (long i = 0; i < draws; ++i) {
-      generator = generator * 134775813u + 1u;
-      benchmark::DoNotOptimize((generator >> 16) % 6u + 1u);
-    }
-    std::memcpy(target, source, bytes);
-    benchmark::DoNotOptimize(target);
-    benchmark::ClobberMemory();
-  });
+std::string NameOf(const char* what, const Subject& subject) {
+  return std::string(what) + "/" + std::string(classDisplayName(subject.characterClass));
 }
-
-// The statistic of repetitions that the summary uses.
-constexpr const char* kLeast = "least";
-
-// Registers a benchmark with the least of its repetitions as a statistic of its own.
-template <typename... Args>
-void Register(const std::string& name, Args&&... args) {
-  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
-      ->ComputeStatistics(kLeast, [](const std::vector<double>& values) {
-        return *std::min_element(values.begin(), values.end());
-      });
-}
-
-// Benchmark names: the measured one and its limit.
-std::string RollName(const Subject& subject) {
-  return "Roll/" + std::string(classDisplayName(subject.characterClass));
-}
-std::string PipeRollName(const Subject& subject) {
-  return "RollToPipe/" + std::string(classDisplayName(subject.characterClass));
-}
-std::string PrintName(const Subject& subject) {
-  return "Print/" + std::string(classDisplayName(subject.characterClass));
-}
-std::string LimitName(const std::string& name) { return name + "/limit"; }
-
-// The console table, then a summary of every measured benchmark against its limit.
-class SummaryReporter final : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      // A single run gives the figures; with repetitions, the least of them does, as a busy
-      // machine only adds time. The other aggregates (mean, median, deviation) carry counters
-      // of their own and are left out.
-      const bool least = run.run_type == Run::RT_Aggregate && run.aggregate_name == kLeast;
-      Figures& figures = figures_[run.run_name.function_name];
-      // Allocations count in every repetition.
-      if (run.run_type == Run::RT_Iteration) {
-        const auto allocs = run.counters.find("allocs");
-        if (allocs != run.counters.end() && allocs->second.value > figures.allocations) {
-          figures.allocations = allocs->second.value;
-        }
-      }
-      if (!least && (run.run_type != Run::RT_Iteration || figures.fromLeast)) continue;
-      figures.nanoseconds = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-      figures.fromLeast = least;
-      const auto writes = run.counters.find("writes");
-      if (writes != run.counters.end()) figures.writes = writes->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::ostream& out = GetOutputStream();
-    out << "\nCPU time against the limit (the same random draws, one copy of the same bytes)."
-        << "\nGoal: a roll within " << kGoalRatio << " times its limit; no allocation in any.\n";
-    char line[160];
-    std::snprintf(line, sizeof line, "%-22s %6s %8s %8s %10s %11s %7s  %s\n", "", "draws", "bytes",
-                  "ns", "limit ns", "x limit", "allocs", "goal");
-    out << line;
-    for (const Subject& subject : gSubjects) {
-      summarise(out, RollName(subject), subject.draws, subject.screenBytes, kGoalRatio);
-    }
-    for (const Subject& subject : gSubjects) {
-      summarise(out, PrintName(subject), 0, subject.paperBytes, kNoRatioGoal);
-    }
-    out << "\nThe roll through the real screen sink into a pipe. Goal: 1 to " << kGoalWrites
-        << " writes a sheet.\n";
-    std::snprintf(line, sizeof line, "%-22s %8s %8s %7s  %s\n", "", "ns", "writes", "allocs",
-                  "goal");
-    out << line;
-    for (const Subject& subject : gSubjects) summarisePipe(out, PipeRollName(subject));
-  }
-
-  // Whether any benchmark allocated.
-  bool allocated() const { return allocated_; }
-
- private:
-  struct Figures {
-    double nanoseconds = -1;
-    double allocations = 0;
-    double writes = -1;
-    bool fromLeast = false;
-  };
-
-  // A print has no draws to weigh its text against, so only the allocations count for it.
-  static constexpr double kNoRatioGoal = -1;
-
-  void summarise(std::ostream& out, const std::string& name, double draws, double bytes,
-                 double goalRatio) {
-    const auto measured = figures_.find(name);
-    const auto limit = figures_.find(LimitName(name));
-    if (measured == figures_.end() || limit == figures_.end()) return;  // filtered out
-    const Figures& cost = measured->second;
-    const double ratio = cost.nanoseconds / limit->second.nanoseconds;
-    const bool met = (goalRatio < 0 || ratio <= goalRatio) && cost.allocations == 0;
-    if (cost.allocations != 0) allocated_ = true;
-    char line[160];
-    std::snprintf(line, sizeof line, "%-22s %6.1f %8.1f %8.1f %10.1f %10.1fx %7.0f  %s\n",
-                  name.c_str(), draws, bytes, cost.nanoseconds, limit->second.nanoseconds, ratio,
-                  cost.allocations, met ? "met" : "MISSED");
-    out << line;
-  }
-
-  void summarisePipe(std::ostream& out, const std::string& name) {
-    const auto measured = figures_.find(name);
-    if (measured == figures_.end()) return;  // filtered out
-    const Figures& cost = measured->second;
-    // A sheet reaches the screen in at least one write: a count of 0 is a broken counter.
-    const bool met = cost.writes > 0 && cost.writes <= kGoalWrites && cost.allocations == 0;
-    if (cost.allocations != 0) allocated_ = true;
-    char line[160];
-    std::snprintf(line, sizeof line, "%-22s %8.1f %8.2f %7.0f  %s\n", name.c_str(),
-                  cost.nanoseconds, cost.writes, cost.allocations, met ? "met" : "MISSED");
-    out << line;
-  }
-
-  std::map<std::string, Figures> figures_;
-  bool allocated_ = false;
-};
 
 }  // namespace
 
@@ -408,25 +250,32 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
-  // Each measured benchmark right before its limit, so both run under the same conditions.
+  std::vector<SummaryReporter::PairedRow> paired;
+  std::vector<std::string> piped;
   for (Subject& subject : gSubjects) {
-    CountDrawsAndBytes(subject);
-    const std::string roll = RollName(subject);
-    Register(roll, RollBenchmark, subject);
-    Register(LimitName(roll), LimitBenchmark, subject.draws, subject.screenBytes);
+    if (!NoteCycle(subject)) {
+      std::fprintf(stderr, "roll benchmark: the limit does not make the draws of the rolls\n");
+      return 1;
+    }
+    const std::string roll = NameOf("Roll", subject);
+    benchmark::RegisterBenchmark(roll.c_str(), RollBenchmark, subject)->UseManualTime();
+    paired.push_back({roll, subject.draws, subject.bytes, kGoalRatio});
   }
   for (const Subject& subject : gSubjects) {
     if (!subject.representative) continue;
-    Register(PipeRollName(subject), PipeRollBenchmark, subject);
+    const std::string pipe = NameOf("RollToPipe", subject);
+    benchmark::RegisterBenchmark(pipe.c_str(), PipeRollBenchmark, subject);
+    piped.push_back(pipe);
   }
   for (const Subject& subject : gSubjects) {
     if (!subject.representative) continue;
-    const std::string print = PrintName(subject);
-    Register(print, PrintBenchmark, subject);
-    Register(LimitName(print), LimitBenchmark, 0.0, subject.paperBytes);
+    const std::string print = NameOf("Print", subject);
+    benchmark::RegisterBenchmark(print.c_str(), PrintBenchmark, subject)->UseManualTime();
+    paired.push_back(
+        {print, 0, static_cast<double>(subject.paper.size()), SummaryReporter::kNoRatioGoal});
   }
 
-  SummaryReporter reporter;
+  SummaryReporter reporter(paired, piped, kGoalWrites);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return reporter.allocated() ? 1 : 0;

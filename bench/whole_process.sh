@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# What the whole program costs as a process, each figure set beside a floor measured in the
-# same loop, in alternating pairs (program, floor, program, floor...), as medians:
+# What the whole program costs as a process, each figure set beside a reference that does the
+# same work as the program's side and nothing more, timed by bench/whole_run.cc in alternating
+# pairs (program, reference, program, reference...), as medians:
 #   - start-up to the first page (a run with no input shows the first welcome page, finds the
-#     input ended at its key and ends, status 2), against /bin/true;
-#   - a scripted run of one character (shown once, accepted, not printed), against /bin/true,
-#     and its peak resident memory (GNU time's maximum resident set size, the largest of five);
+#     input ended at its key and ends, status 2), and a scripted run of one character (shown
+#     once, accepted, not printed), each against the floor (bench/floor.cc): a program of the
+#     same C++ runtime that writes the same bytes and reads the same keys as cheaply as it can;
+#   - the peak resident memory of the one character (GNU time's maximum resident set size, the
+#     largest of five), with /bin/true's for scale;
 #   - a run of 10 characters on a real terminal, standard input and output a pseudo-terminal,
 #     keys typed after each question, and once all typed ahead; and the same keys from a file
-#     into a pseudo-terminal, a pipe and /dev/null: against the floor (bench/floor.cc), a
-#     program of the same C++ runtime that writes the same bytes and reads the same keys, both
-#     timed by bench/whole_run.cc;
-#   - a 1 MB name line through a pipe, against cat moving the same bytes;
-#   - 10,000 characters made through pipes (keys in, screens out), against cat moving the
-#     screens' bytes through the same pipes.
-# Goals: peak resident memory under 4 MiB (the exit status is 1 when it is missed); on the real
-# terminal at most 1.2 times the floor; the name line within 10 times cat and the 10,000
-# characters within 4 times. A busy machine can push a time over, so time goals are reported.
+#     into a pseudo-terminal, a pipe and /dev/null: against the floor;
+#   - a 1 MB name line through a pipe, against one cat reading the same bytes through the same
+#     kind of pipe;
+#   - 10,000 characters made through pipes (keys in, screens out), against one cat reading the
+#     same keys and writing as many bytes through the same kinds of pipes.
+# Goals: peak resident memory under 4 MiB (the exit status is 1 when it is missed); start-up at
+# most 1.1 times the floor, on the terminal at most 1.15 times; the name line within 3 times
+# cat and the 10,000 characters within 2.5 times. A busy machine can push a time over, so time
+# goals are reported.
 #
 # Usage: bench/whole_process.sh [PROGRAM [FLOOR RUNNER]]
 #   (defaults: build/driver/dicewright, build/bench/dicewright_floor,
@@ -25,9 +28,10 @@ set -euo pipefail
 program=${1:-build/driver/dicewright}
 floor=${2:-build/bench/dicewright_floor}
 runner=${3:-build/bench/dicewright_whole_run}
-pty_goal=1.2
-name_goal=10
-characters_goal=4
+startup_goal=1.1
+pty_goal=1.15
+name_goal=3
+characters_goal=2.5
 runs=${PAIRS:-101}
 goal_kib=4096
 memory_runs=5
@@ -62,32 +66,6 @@ check_run() {
   fi
 }
 
-# Runs the commands $1 and $2 (strings for eval) one after the other, $runs times over, and
-# prints the median wall-clock time of each in microseconds and the median of the pairs' ratios.
-pair_medians() {
-  local first=$1 second=$2 a b start end
-  : >"$work/pairs"
-  for ((i = 0; i < runs; i++)); do
-    start=${EPOCHREALTIME/[.,]/}
-    eval "$first" >/dev/null 2>&1 || true  # how it ends is checked apart
-    end=${EPOCHREALTIME/[.,]/}
-    a=$((end - start))
-    start=${EPOCHREALTIME/[.,]/}
-    eval "$second" >/dev/null 2>&1 || true
-    end=${EPOCHREALTIME/[.,]/}
-    b=$((end - start))
-    echo "$a $b" >>"$work/pairs"
-  done
-  awk '{ a[NR] = $1; b[NR] = $2; r[NR] = $1 / $2 }
-    function median(v, n,   i, j, t) {
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) {
-        t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
-      }
-      return v[int((n + 1) / 2)]
-    }
-    END { printf "%d %d %.3f\n", median(a, NR), median(b, NR), median(r, NR) }' "$work/pairs"
-}
-
 # Prints the largest peak resident memory in KiB of $memory_runs runs of the command after $1,
 # with standard input from $1.
 peak_kib() {
@@ -108,7 +86,7 @@ row() {
   printf '%-34s %10s %10s %7s  %s\n' "$@"
 }
 
-# Prints a row for "name" from the output of pair_medians ($2) with an optional goal ($3).
+# Prints a row for "name" ($1) from the runner's medians ($2) with an optional goal ($3).
 pair_row() {
   local name=$1 measured least ratio goal=""
   read -r measured least ratio <<<"$2"
@@ -116,24 +94,35 @@ pair_row() {
   row "$name" "$measured us" "$least us" "${ratio}x" "$goal"
 }
 
+# A dialogue file for the runner: each step its question, then its keys with \n and \r as
+# escapes (see whole_run.cc). Here the steps of keys given at once: one step of them all.
+keys_dialogue() {
+  printf '%s\n' 'Welcome.'
+  sed -e 's/\\/\\\\/g' -e 's/\r/\\r/g' "$1" | awk '{ printf "%s\\n", $0 } END { printf "\n" }'
+}
+
 check_run "$no_input" 2 "Welcome."
 check_run "$one_character" 0 "Your character is finished"
 
-q_program=$(printf '%q' "$program")
 peak_program=$(peak_kib "$one_character" "$program")
 peak_true=$(peak_kib "$one_character" /bin/true)
 if ((peak_program < goal_kib)); then verdict=met; else verdict=MISSED; fi
 
+echo "Measured on $(date -u +%F), $(nproc) of $(nproc --all) cores ($(uname -m)); program: $program"
 echo
-echo "Whole process against /bin/true: medians of $runs alternating pairs; memory the largest"
-echo "of $memory_runs runs. Goal: peak resident memory under $goal_kib KiB. Program: $program"
-row "" dicewright /bin/true ratio goal
+echo "The whole process against the floor (the same bytes written and keys read, the same"
+echo "runtime): medians of $runs alternating pairs; memory the largest of $memory_runs runs."
+echo "Goals: start-up at most ${startup_goal}x; peak resident memory under $goal_kib KiB."
+row "" dicewright floor ratio goal
+printf 'Welcome.\n\n' >"$work/no-keys"
 pair_row "start-up to the first page" \
-  "$(pair_medians "$q_program </dev/null" "/bin/true </dev/null")"
+  "$("$runner" null "$runs" "$work/no-keys" "$program" "$floor")" "$startup_goal"
+keys_dialogue "$one_character" >"$work/one-character.dialogue"
 pair_row "scripted run, one character" \
-  "$(pair_medians "$q_program <$one_character" "/bin/true <$one_character")"
+  "$("$runner" null "$runs" "$work/one-character.dialogue" "$program" "$floor")"
 row "peak resident memory" "$peak_program KiB" "$peak_true KiB" \
-  "$(awk -v a="$peak_program" -v b="$peak_true" 'BEGIN { printf "%.2fx", a / b }')" "$verdict"
+  "$(awk -v a="$peak_program" -v b="$peak_true" 'BEGIN { printf "%.2fx", a / b }')" \
+  "$verdict (/bin/true for scale)"
 
 # Ten characters, each made, accepted and not printed; the last answer ends the run.
 dialogue=$work/dialogue
@@ -148,8 +137,8 @@ for ((i = 1; i <= 10; i++)); do
 done
 
 echo
-echo "Ten characters against their floor (the same bytes written and keys read, the same"
-echo "runtime): medians of $runs alternating pairs. Goal: on a terminal at most ${pty_goal}x."
+echo "Ten characters against their floor: medians of $runs alternating pairs."
+echo "Goal: on a terminal at most ${pty_goal}x."
 row "" dicewright floor ratio goal
 for mode in typed ahead pty pipe null; do
   case $mode in
@@ -160,7 +149,7 @@ for mode in typed ahead pty pipe null; do
   pair_row "$name" "$("$runner" "$mode" "$runs" "$dialogue" "$program" "$floor")" "$goal"
 done
 
-# A name line of 1 MB, and 10,000 characters, through pipes, against cat moving the bytes.
+# A name line of 1 MB, and 10,000 characters, through pipes, against cat doing the same.
 big_name=$work/big-name
 { printf 'xx'; head -c 1000000 /dev/zero | tr '\0' 'a'; printf '\nm\n7\n3\ny\nn\nn\n'; } >"$big_name"
 check_run "$big_name" 0 "Your character is finished"
@@ -171,17 +160,19 @@ characters=$work/characters
   printf 'Bob\nm\n7\n3\ny\nn\nn\n'
 } >"$characters"
 check_run "$characters" 0 "Your character is finished"
-cp "$work/screen" "$work/characters-screens"
+keys_dialogue "$big_name" >"$work/big-name.dialogue"
+keys_dialogue "$characters" >"$work/characters.dialogue"
+cat=$(command -v cat)
 
 echo
-echo "Through pipes, against cat moving the same bytes: medians of $runs alternating pairs."
+echo "Through pipes, against one cat reading the same keys through the same kind of pipe (for"
+echo "the 10,000 characters also writing as many bytes into one): medians of $runs pairs."
 echo "Goals: the name line within ${name_goal}x cat, the 10,000 characters within ${characters_goal}x."
 row "" dicewright cat ratio goal
 pair_row "1 MB name line, piped" \
-  "$(pair_medians "cat $big_name | $q_program >/dev/null" "cat $big_name | cat >/dev/null")" \
-  "$name_goal"
+  "$("$runner" fed "$runs" "$work/big-name.dialogue" "$program" "$cat")" "$name_goal"
 pair_row "10,000 characters, piped" \
-  "$(pair_medians "cat $characters | $q_program | cat >/dev/null" \
-    "cat $work/characters-screens | cat | cat >/dev/null")" "$characters_goal"
+  "$("$runner" fed-pipe "$runs" "$work/characters.dialogue" "$program" "$cat")" \
+  "$characters_goal"
 
 [[ $verdict == met ]]

@@ -76,7 +76,10 @@ union ClassTail {
   ThiefSkills thiefSkills;          // Thief, Monk
 };
 
-struct CharacterRecord {
+// Aligned to a cache line, so that where the record happens to lie cannot make a roll dearer:
+// the spellbook entries are stored and read back at once, which costs half as much again where
+// an unlucky offset splits more of them over two lines.
+struct alignas(64) CharacterRecord {
   NameText name;  // as typed, may be empty
   std::int8_t strength;
   std::int8_t intelligence;

@@ -106,6 +106,7 @@ class Console {
   // Reads a line of at most maxCharacters characters and as many columns.
   void typeLine(TypedLine& line, std::size_t maxCharacters);
   // Takes a text character into the line and echoes it, or counts it unseen past the limits.
+  static bool takesNoMorePlainText(const TypedLine& line);
   void takeCharacter(TypedLine& line, char32_t character);
   bool editLine(TypedLine& line, int key);
   // Takes the line back to its first `keep` bytes, on the screen too.

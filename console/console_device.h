@@ -3,6 +3,7 @@
 // (console/posix/), WindowsTerminal (console/windows/) and WebTerminal (console/web/); tests
 // stand in for them with FakeConsoleDevice.
 
+#include <cstddef>
 #include <string_view>
 
 enum class IoStatus {
@@ -36,6 +37,10 @@ class ConsoleDevice {
   virtual int columns() const { return 0; }
   // Keyboard bytes have come that no read has taken yet, so the next read will not wait.
   virtual bool inputWaiting() const { return false; }
+  // Takes the keyboard bytes of plain text that have come and wait to be read, printable ASCII
+  // up to the first other byte, each a key of its own, and returns how many; waits for nothing.
+  // For a line that keeps no more, which needs only their count. 0 where it cannot.
+  virtual std::size_t skipWaitingPlainBytes() { return 0; }
   // Takes the next keyboard byte if it is `byte` and has come already or can be read without
   // waiting; true when it was taken. A device that cannot look ahead takes nothing.
   virtual bool takeIfNext(unsigned char /*byte*/) { return false; }

@@ -59,6 +59,14 @@ IoResult KeyReader::readKey(int& key) {
   return {IoStatus::kOk};
 }
 
+std::size_t KeyReader::skipWaitingPlainKeys() {
+  if (pending_ >= 0) return 0;
+  const std::size_t skipped = device_.skipWaitingPlainBytes();
+  // None of them is the line feed of an Enter that ended with a carriage return.
+  if (skipped > 0) afterCarriageReturn_ = false;
+  return skipped;
+}
+
 // The rest of the UTF-8 character that lead begins. A terminal sends a character's bytes
 // together, so there a pause cuts it short; piped bytes may come as slowly as they like. A
 // failure or the input's end cuts it short too and is noticed again at the next read.

@@ -43,6 +43,11 @@ class KeyReader {
   // byte that could not follow begins the next key.
   IoResult readKey(int& key);
 
+  // Takes at once the keys of plain text (printable ASCII) that have come and wait, up to the
+  // first other byte, and returns how many: each is the key readKey would have given. Waits for
+  // nothing; 0 where the device cannot or a byte of another key is pending.
+  std::size_t skipWaitingPlainKeys();
+
  private:
   IoResult next(int timeoutMs, unsigned char& byte);
   int readCharacter(unsigned char lead);

@@ -149,14 +149,23 @@ void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
   line.columns = 0;
   line.maxCharacters = maxCharacters < kLineCapacity ? maxCharacters : kLineCapacity;
   line.unseen = 0;
-  // The prompt: the row as the screen will show it once what is gathered is flushed.
-  ScreenRow row = sink_.row();
-  row.keep(screen_.gathered());
-  std::string_view prompt;
-  line.promptKnown = row.plain(prompt);
-  line.promptLength = line.promptKnown ? prompt.size() : 0;
-  prompt.copy(line.prompt, line.promptLength);
+  // The prompt: the row as the screen will show it once what is gathered is flushed. Only a
+  // line that is echoed is ever drawn again with it.
+  line.promptKnown = false;
+  line.promptLength = 0;
+  if (device_.isInteractive()) {
+    ScreenRow row = sink_.row();
+    row.keep(screen_.gathered());
+    std::string_view prompt;
+    line.promptKnown = row.plain(prompt);
+    line.promptLength = line.promptKnown ? prompt.size() : 0;
+    prompt.copy(line.prompt, line.promptLength);
+  }
   for (;;) {
+    // A line that takes no more keeps only the count of what follows: plain text goes in
+    // bulk, and every other key (an edit, Enter, a character beyond ASCII, Escape) one at a
+    // time as below.
+    if (takesNoMorePlainText(line)) line.unseen += keys_.skipWaitingPlainKeys();
     flushBeforeWaiting();  // the screen shows all of it, echo included, while the program waits
     int key = 0;
     IoResult result = keys_.readKey(key);
@@ -184,6 +193,12 @@ void Console::typeLine(TypedLine& line, std::size_t maxCharacters) {
   // The cursor goes to the next line whether or not the typing was echoed, so that the
   // screen keeps its layout when the keyboard is a pipe.
   screen_.endLine();
+}
+
+// Whether a character of one column would go unseen (see takeCharacter).
+bool Console::takesNoMorePlainText(const TypedLine& line) {
+  return line.unseen > 0 || line.characters == line.maxCharacters ||
+         line.columns + 1 > line.maxCharacters;
 }
 
 // The line shows what it keeps: once a character does not fit, in characters or in columns,

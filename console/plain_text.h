@@ -62,6 +62,9 @@ inline constexpr bool IsTextCharacter(char32_t c) {
   return c <= 0x10ffff;
 }
 
+// A byte that is a text character by itself: printable ASCII, the blank included.
+inline constexpr bool IsPlainByte(unsigned char byte) { return byte >= 0x20 && byte < 0x7f; }
+
 // Decodes the character at the start of a non-empty text and returns how many bytes it takes.
 // Bytes that form no well-formed character give kNotACharacter: the longest start of a
 // character that the text holds, or else a single byte.

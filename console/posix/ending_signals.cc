@@ -73,6 +73,22 @@ extern "C" void OnFileSizeLimit(int signal, siginfo_t* info, void*) {
   OnEndingSignal(signal);
 }
 
+// Every signal that a run ends by, numbered, in one set.
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+#endif
+  return set;
+}
+
+bool WasIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// Sets the action in one call, keeping what was there before.
 void Install(int signal, struct sigaction& action) {
   if (signal <= 0 || signal >= kSignalLimit) return;
   sigemptyset(&action.sa_mask);
@@ -86,28 +102,36 @@ void Set(int signal, void (*handler)(int)) {
   Install(signal, action);
 }
 
-// An ending signal is caught unless it was ignored when the run began.
+// An ending signal is caught unless it was ignored when the run began: then it is ignored
+// again at once. The caller holds the ending signals back meanwhile, so none is caught that
+// should have been ignored, and setting it ignored again discards one that came.
 void Catch(int signal) {
-  struct sigaction current {};
-  if (sigaction(signal, nullptr, &current) != 0) return;
-  if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) return;
   if (signal == SIGXFSZ) {
     struct sigaction action {};
     action.sa_sigaction = OnFileSizeLimit;
     action.sa_flags = SA_SIGINFO;
     Install(signal, action);
-    return;
+  } else {
+    Set(signal, OnEndingSignal);
   }
-  Set(signal, OnEndingSignal);
+  if (signal > 0 && signal < kSignalLimit && gSaved[signal].changed &&
+      WasIgnored(gSaved[signal].action)) {
+    sigaction(signal, &gSaved[signal].action, nullptr);
+    gSaved[signal].changed = false;
+  }
 }
 
 bool MakeWakePipe() {
   int ends[2];
+#if defined(__linux__)
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+#else
   if (pipe(ends) != 0) return false;
   for (const int fd : ends) {
     (void)fcntl(fd, F_SETFD, FD_CLOEXEC);
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   }
+#endif
   gWakeRead = ends[0];
   gWakeWrite = ends[1];
   return true;
@@ -119,12 +143,16 @@ EndingSignals::EndingSignals() {
   assert(!gInstalled && "signal handlers belong to the process: one EndingSignals at a time");
   gInstalled = true;
   gEndingSignal = 0;
-  (void)
-      MakeWakePipe();  // without it an ending signal is still seen, at the next return from a wait
+  // Without the pipe an ending signal is still seen, at the next return from a wait.
+  (void)MakeWakePipe();
+  const sigset_t ending = EndingSignalSet();
+  sigset_t saved;
+  sigprocmask(SIG_BLOCK, &ending, &saved);
   for (const int signal : kEndingSignals) Catch(signal);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
 #endif
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
   Set(SIGPIPE, SIG_IGN);
   Set(SIGCHLD, SIG_DFL);
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "console/plain_text.h"
 #include "console/posix/ending_signals.h"
 
 IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
@@ -36,6 +37,12 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
     if (errno == EINTR || errno == EAGAIN) continue;
     return {IoStatus::kFailed, errno};
   }
+}
+
+std::size_t InputBuffer::skipPlainBytes() {
+  const std::size_t from = next_;
+  while (next_ < end_ && IsPlainByte(bytes_[next_])) ++next_;
+  return next_ - from;
 }
 
 bool InputBuffer::takeIfNext(unsigned char byte) {

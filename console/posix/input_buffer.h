@@ -22,6 +22,9 @@ class InputBuffer {
   IoResult readByte(int timeoutMs, unsigned char& byte);
   // Bytes are in the buffer: the next readByte takes one at once.
   bool waiting() const { return next_ < end_; }
+  // Takes the bytes of printable ASCII at the buffer's front, up to the first other byte, and
+  // returns how many; reads and waits for nothing.
+  std::size_t skipPlainBytes();
   // Takes the next byte if it is `byte` and is in the buffer or can be read without waiting;
   // true when it was taken. A byte read and not taken stays for the next readByte.
   bool takeIfNext(unsigned char byte);

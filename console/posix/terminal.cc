@@ -128,13 +128,15 @@ bool IsIgnored(int signal) {
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
-void FillIfClosed(int fd) {
-  if (IsOpen(fd)) return;
+// Fills fd with /dev/null; returns whether it was closed.
+bool FillIfClosed(int fd) {
+  if (IsOpen(fd)) return false;
   int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   if (null >= 0 && null != fd) {
     dup2(null, fd);
     close(null);
   }
+  return true;
 }
 
 bool TerminalUnderstandsEscapes() {
@@ -159,10 +161,8 @@ bool WaitFor(int fd, short events, int timeoutMs, int& ready) {
 long long SuspendedNanoseconds() { return gSuspendedNs.load(std::memory_order_relaxed); }
 
 PosixTerminal::StandardDescriptors::StandardDescriptors()
-    : inputClosed(!IsOpen(STDIN_FILENO)), outputClosed(!IsOpen(STDOUT_FILENO)) {
-  FillIfClosed(STDIN_FILENO);
-  FillIfClosed(STDOUT_FILENO);
-  FillIfClosed(STDERR_FILENO);
+    : inputClosed(FillIfClosed(STDIN_FILENO)), outputClosed(FillIfClosed(STDOUT_FILENO)) {
+  (void)FillIfClosed(STDERR_FILENO);
 }
 
 PosixTerminal::PosixTerminal() {

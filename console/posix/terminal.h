@@ -29,6 +29,7 @@ class PosixTerminal final : public ConsoleDevice {
   bool isSmart() const override { return smart_; }
   int columns() const override;
   bool inputWaiting() const override { return input_.waiting(); }
+  std::size_t skipWaitingPlainBytes() override { return input_.skipPlainBytes(); }
   bool takeIfNext(unsigned char byte) override { return input_.takeIfNext(byte); }
 
   // Gives the keyboard back in the user's settings now, for good.

@@ -70,9 +70,20 @@ class ChunkedPipe final : public ConsoleDevice {
   bool isInteractive() const override { return interactive_; }
   bool isSmart() const override { return false; }
   bool inputWaiting() const override { return input_->waiting(); }
+  std::size_t skipWaitingPlainBytes() override {
+    if (!skipsPlainBytes) return 0;
+    const std::size_t bytes = input_->skipPlainBytes();
+    taken_ += bytes;
+    skipped += bytes;
+    return bytes;
+  }
 
   // The screen's writes, one string each.
   std::vector<std::string> writes;
+  // Whether the console may take plain bytes in bulk where a line keeps no more, and how many
+  // it took so.
+  bool skipsPlainBytes = true;
+  std::size_t skipped = 0;
 
   // Blocks the buffer took from the pipe so far, as far as the chunks show them.
   std::size_t chunksSent() const { return next_; }
@@ -373,6 +384,135 @@ TEST(InputBuffer, APipeCannotTakeBytesBackAndIsLeftAsItIs) {
     ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
     input.giveBack();
     EXPECT_EQ(input.readByte(-1, byte).status, IoStatus::kEnd) << "the block was read whole";
+  }
+  close(ends[0]);
+}
+
+// What the console makes of lines read with up to 255 characters kept each, then a number,
+// until the input ends: the lines, the number and what the screen got.
+struct LongLines {
+  std::vector<std::string> lines;
+  std::optional<std::int16_t> number;
+  std::string screen;
+  int endCode = -1;
+};
+
+LongLines ReadLongLines(ChunkedPipe& device, int count, std::size_t keep = 255) {
+  LongLines seen;
+  {
+    Console console(device);
+    char bytes[255 * kMaxCharacterBytes];
+    try {
+      for (int i = 0; i < count; ++i) seen.lines.emplace_back(bytes, console.readLine(bytes, keep));
+      seen.number = console.readNumber();
+      console.waitForKey();
+    } catch (const ConsoleFailure& failure) {
+      seen.endCode = failure.exitCode();
+    }
+    console.flush();
+  }
+  for (const std::string& write : device.writes) seen.screen += write;
+  return seen;
+}
+
+TEST(InputBuffer, AFullLineTakesPlainBytesInBulkAsItWouldOneAtATime) {
+  const std::string a300(300, 'a');
+  const std::string block(InputBuffer::kCapacity, 'b');
+  struct Case {
+    const char* note;
+    std::vector<ChunkedPipe::Chunk> chunks;
+    bool interactive;
+  };
+  const Case cases[] = {
+      {"past the end, then the next lines", {{a300 + "\nxyz\n 12\n"}}, false},
+      {"CR LF after a full line", {{a300 + "\r\nnext\r\n7\r\n"}}, false},
+      {"CR LF over two blocks", {{a300 + "\r"}, {"\nnext\n7\n"}}, false},
+      {"control bytes and UTF-8 in the unseen part",
+       {{a300 + "\t\x01\xc3\xa9\xe7\x95" + a300 + "\n\n8\n"}},
+       false},
+      {"a number word that goes on unseen", {{"x\n " + a300 + "\n"}}, false},
+      {"a last line without an end", {{"x\n" + a300}}, false},
+      {"a line end after a cut character", {{a300 + "\xc3\rxyz\n5\n"}}, false},
+      {"lines of several blocks", {{block + block + "c\n" + block + "d\n9\n"}}, false},
+      {"Backspace into what the line kept", {{a300 + std::string(50, '\x7f') + "bcd\r5\r"}}, true},
+      {"Ctrl-H and Ctrl-U after the overflow", {{a300 + "\b\b\x15yz\r5\r"}}, true},
+      {"UTF-8 past the end, then Backspace",
+       {{a300 + "\xc3\xa9" + "bbbbbbbbbb" + std::string(58, '\x7f') + "\r5\r"}},
+       true},
+      {"an arrow and Alt past the end",
+       {{std::string(256, 'a') + "\x1b[Abb\x1bx" + std::string(4, '\x7f') + "\r5\r"}},
+       true},
+      {"a lone Escape past the end, after a pause", {{a300 + "\x1b"}, {"cc\x7f\r5\r", true}}, true},
+      {"a key cut over blocks past the end",
+       {{a300 + "\xc3"}, {"\xa9" + a300 + "\r5\r"}, {"\x04"}},
+       true},
+      {"Ctrl-D on a full line, then Enter", {{a300 + "\x04\r\x04"}}, true},
+  };
+  // Lines that keep 255 characters, and 20 as a name does.
+  for (const std::size_t keep : {std::size_t{255}, std::size_t{20}}) {
+    for (const Case& row : cases) {
+      SCOPED_TRACE(std::string(row.note) + ", keeping " + std::to_string(keep));
+      ChunkedPipe oneAtATime(row.chunks, row.interactive);
+      oneAtATime.skipsPlainBytes = false;
+      ChunkedPipe inBulk(row.chunks, row.interactive);
+      const LongLines expected = ReadLongLines(oneAtATime, 2, keep);
+      const LongLines seen = ReadLongLines(inBulk, 2, keep);
+      EXPECT_EQ(seen.lines, expected.lines);
+      EXPECT_EQ(seen.number, expected.number);
+      EXPECT_EQ(seen.screen, expected.screen);
+      EXPECT_EQ(seen.endCode, expected.endCode);
+      EXPECT_GT(inBulk.skipped, 0u) << "the bulk path was not taken";
+    }
+  }
+}
+
+TEST(InputBuffer, AFullLineKeepsItsStartAndCountsWhatFollows) {
+  // At a terminal, Backspace takes back the unseen characters first: 45 of them, then 5 kept.
+  ChunkedPipe device({{std::string(300, 'a') + std::string(50, '\x7f') + "bcd\r 5 \r"}}, true);
+  const LongLines seen = ReadLongLines(device, 1);
+  EXPECT_EQ(seen.lines, std::vector<std::string>{std::string(250, 'a') + "bcd"});
+  EXPECT_EQ(seen.number, std::optional<std::int16_t>(5));
+  EXPECT_EQ(seen.endCode, kExitInputEnded);
+}
+
+TEST(InputBuffer, PlainKeysTakenInBulkAreTheKeysReadOneAtATime) {
+  // After a carriage return a line feed belongs to its Enter only if it comes at once.
+  ChunkedPipe device({{"\rab\nc\xc3\rd"}}, false);
+  KeyReader keys(device);
+  int key = 0;
+  ASSERT_EQ(keys.readKey(key).status, IoStatus::kOk);
+  EXPECT_EQ(key, key::kCarriageReturn);
+  EXPECT_EQ(keys.skipWaitingPlainKeys(), 2u);
+  ASSERT_EQ(keys.readKey(key).status, IoStatus::kOk);
+  EXPECT_EQ(key, key::kLineFeed);
+  EXPECT_EQ(keys.skipWaitingPlainKeys(), 1u);
+  // A byte that cut a character short is the next key, before anything taken in bulk.
+  ASSERT_EQ(keys.readKey(key).status, IoStatus::kOk);
+  EXPECT_EQ(key, key::kNotACharacter);
+  EXPECT_EQ(keys.skipWaitingPlainKeys(), 0u);
+  ASSERT_EQ(keys.readKey(key).status, IoStatus::kOk);
+  EXPECT_EQ(key, key::kCarriageReturn);
+}
+
+TEST(InputBuffer, SkipsPlainBytesOnlyUpToTheFirstOtherByte) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string bytes = "ab ~\x7f\x1b[Acd\xc3\xa9";
+  ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(ends[1]);
+  {
+    InputBuffer input(ends[0]);
+    EXPECT_EQ(input.skipPlainBytes(), 0u) << "nothing read yet: it waits for nothing";
+    unsigned char byte = 0;
+    ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    EXPECT_EQ(input.skipPlainBytes(), 3u);  // "b ~", up to DEL
+    EXPECT_EQ(input.skipPlainBytes(), 0u);
+    ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    EXPECT_EQ(byte, 0x7f);
+    ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    EXPECT_EQ(input.skipPlainBytes(), 4u);  // "[Acd", up to the lead byte
+    ASSERT_EQ(input.readByte(-1, byte).status, IoStatus::kOk);
+    EXPECT_EQ(byte, 0xc3);
   }
   close(ends[0]);
 }
