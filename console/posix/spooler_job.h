@@ -35,10 +35,10 @@ class SpoolerJob {
   std::string_view answer() const { return {answer_, answerLength_}; }
   // Why the job failed, after a start() or finish() that failed.
   std::string_view reason() const { return {reason_, reasonLength_}; }
-
- private:
+  // How much of each of the two lines is kept, in bytes.
   static constexpr std::size_t kLineCapacity = 160;
 
+ private:
   void closeAll();
   bool waitForExit(int& status);
   void readOutput(int waitMs);

@@ -20,6 +20,7 @@ int gTerminalFd = -1;  // the keyboard in the program's mode, or -1
 termios gUserSettings;
 termios gProgramSettings;
 struct sigaction gSavedSuspend;
+bool gSuspendCaught = false;  // OnSuspend is installed, over gSavedSuspend
 struct sigaction gSavedResume;
 // Set when the run continues after a stop, so that the next wait for a key says so.
 volatile std::sig_atomic_t gResumed = 0;
@@ -101,7 +102,9 @@ void GiveTerminalBack() {
   sigaddset(&jobControl, SIGCONT);
   sigset_t saved;
   sigprocmask(SIG_BLOCK, &jobControl, &saved);
-  sigaction(SIGTSTP, &gSavedSuspend, nullptr);
+  // (SIGTSTP ignored at the start was left so, and stays so)
+  if (gSuspendCaught) sigaction(SIGTSTP, &gSavedSuspend, nullptr);
+  gSuspendCaught = false;
   sigaction(SIGCONT, &gSavedResume, nullptr);
   RestoreUserSettings();
   gTerminalFd = -1;
@@ -175,7 +178,8 @@ PosixTerminal::PosixTerminal() {
   gProgramSettings.c_cc[VTIME] = 0;
   gTerminalFd = STDIN_FILENO;
   // A job started with Ctrl-Z ignored (a shell without job control) cannot be suspended.
-  if (!IsIgnored(SIGTSTP)) Install(SIGTSTP, OnSuspend, &gSavedSuspend);
+  gSuspendCaught = !IsIgnored(SIGTSTP);
+  if (gSuspendCaught) Install(SIGTSTP, OnSuspend, &gSavedSuspend);
   Install(SIGCONT, OnResume, &gSavedResume);
   static bool registered = false;
   if (!registered) registered = std::atexit(RestoreAtExit) == 0;

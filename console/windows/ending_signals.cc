@@ -23,6 +23,8 @@ HANDLE gEndingEvent = nullptr;    // set when an ending signal comes, so a wait 
 HANDLE gFinishedEvent = nullptr;  // set once the user's console is back
 void (*gGiveBack)() = nullptr;
 
+}  // namespace
+
 BOOL WINAPI OnConsoleControl(DWORD event) {
   int ending = 0;
   switch (event) {
@@ -56,8 +58,6 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   }
   return TRUE;
 }
-
-}  // namespace
 
 EndingSignals::EndingSignals(void (*giveBack)()) {
   gEndingSignal = 0;

@@ -20,6 +20,10 @@ class EndingSignals {
   EndingSignals& operator=(const EndingSignals&) = delete;
 };
 
+// The console-control handler, as Windows calls it on a thread of its own: true for the events
+// it takes. Declared here for the tests, which call it with each event.
+int __stdcall OnConsoleControl(unsigned long event);
+
 // The ending signal that has come, or 0.
 int PendingEndingSignal();
 // An event set when an ending signal comes, for a wait to watch; null while there is no

@@ -27,7 +27,9 @@ const PrintingApi* gApi = nullptr;
 
 }  // namespace
 
-WindowsPrinter::WindowsPrinter(const wchar_t* devicePath) : devicePath_(devicePath) {
+WindowsPrinter::WindowsPrinter(const wchar_t* devicePath, const PrintingApi* api)
+    : devicePath_(devicePath), api_(api) {
+  device_.api = api;
   open();
   if (device_.handle == nullptr && MeansNoDevice(device_.error)) {
     usesSpooler_ = true;
@@ -84,7 +86,8 @@ bool WindowsPrinter::DeviceSink::write(std::string_view bytes) {
   while (!bytes.empty()) {
     if (Ending(error)) return false;
     DWORD done = 0;
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+    const auto writeFile = api != nullptr ? api->WriteFile : &::WriteFile;
+    if (!writeFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
       error = GetLastError();
       return false;
     }
@@ -99,7 +102,8 @@ bool WindowsPrinter::DeviceSink::write(std::string_view bytes) {
 
 std::string_view WindowsPrinter::printThroughSpooler(const SheetWriter& sheet) {
   DWORD loadError = 0;
-  gApi = LoadPrintingApi(loadError);
+  if (api_ == nullptr) api_ = LoadPrintingApi(loadError);
+  gApi = api_;
   if (gApi == nullptr) {
     report_.spoolerFailed(reasonFor(loadError));
     return report_.view();

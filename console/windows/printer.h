@@ -13,7 +13,8 @@
 #include "console/printer.h"
 #include "console/text_channel.h"
 
-class OwnedFont;  // console/windows/printing_api.h
+class OwnedFont;     // console/windows/printing_api.h
+struct PrintingApi;  // console/windows/printing_api.h
 
 // The device behind "LPT1", and its name in the screen's lines.
 inline constexpr const wchar_t* kLpt1Device = L"\\\\.\\LPT1";
@@ -24,8 +25,11 @@ inline constexpr const wchar_t* kPrintJobTitle = L"Dicewright";
 class WindowsPrinter final : public Printer {
  public:
   // Opens the device at once. When the machine has no such device, the printer prints through
-  // the spooler for the rest of the run. The path must outlive the printer.
-  explicit WindowsPrinter(const wchar_t* devicePath = kLpt1Device);
+  // the spooler for the rest of the run. The path must outlive the printer. api is null for
+  // the system's functions (the spooler's loaded with the first sheet for it), or a test's
+  // stand-ins for them all, the device's writes included; it must outlive the printer.
+  explicit WindowsPrinter(const wchar_t* devicePath = kLpt1Device,
+                          const PrintingApi* api = nullptr);
   ~WindowsPrinter() override;
   WindowsPrinter(const WindowsPrinter&) = delete;
   WindowsPrinter& operator=(const WindowsPrinter&) = delete;
@@ -40,6 +44,7 @@ class WindowsPrinter final : public Printer {
     bool write(std::string_view bytes) override;
     void* handle = nullptr;
     unsigned long error = 0;
+    const PrintingApi* api = nullptr;  // null: the system's WriteFile
   };
   // Draws the sheet's lines on the pages of a print job, one text line at a time.
   struct PageSink final : ByteSink {
@@ -73,6 +78,7 @@ class WindowsPrinter final : public Printer {
   std::string_view reasonFor(unsigned long error);
 
   const wchar_t* devicePath_;
+  const PrintingApi* api_;  // null until the first sheet for the spooler, unless given
   bool usesSpooler_ = false;
   DeviceSink device_;
   PageSink pages_{};

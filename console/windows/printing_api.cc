@@ -36,6 +36,7 @@ const PrintingApi* LoadPrintingApi(DWORD& error) {
     error = GetLastError();
     return nullptr;
   }
+  found.WriteFile = &::WriteFile;
   api = found;
   return &api;
 }

@@ -23,9 +23,11 @@ struct PrintingApi {
   decltype(&::GetDeviceCaps) GetDeviceCaps;
   decltype(&::GetTextMetricsW) GetTextMetricsW;
   decltype(&::ExtTextOutW) ExtTextOutW;
+  decltype(&::WriteFile) WriteFile;  // (the system's own: for the table of a test's stand-ins)
 };
 
 // The functions, loaded on the first call; null with the system's error when they cannot be.
+// A test hands the printer a table of stand-ins instead.
 const PrintingApi* LoadPrintingApi(DWORD& error);
 
 // A printer's device context, deleted with its owner.

@@ -6,18 +6,25 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "console/console_failure.h"
 #include "console/exit_code.h"
 #include "console/key_reader.h"
+#include "console/posix/ending_signals.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -220,6 +227,104 @@ TEST(InputBuffer, TheScreenIsFlushedBeforeAReadThatWaitsAndGathersWhileKeysAreWa
   }
   // Q1 before the first keys came; Q2 while "m" waited; Q3 before waiting for "7".
   EXPECT_EQ(device.writes, (std::vector<std::string>{"Q1", "\r\nQ2\r\nQ3", "\r\n"}));
+}
+
+// What a wait for a key gives on a terminal: the byte, or how the wait ended.
+std::string Next(InputBuffer& input, int timeoutMs = -1) {
+  unsigned char byte = 0;
+  const IoResult result = input.readByte(timeoutMs, byte);
+  switch (result.status) {
+    case IoStatus::kOk:
+      return std::string(1, static_cast<char>(byte));
+    case IoStatus::kResumed:
+      return "resumed";
+    case IoStatus::kTimeout:
+      return "timeout";
+    case IoStatus::kInterrupted:
+      return "signal " + std::to_string(result.detail);
+    default:
+      return "status " + std::to_string(static_cast<int>(result.status));
+  }
+}
+
+// A pipe whose reading end an InputBuffer reads as a terminal's keyboard, resumes watched.
+class WatchedPipe {
+ public:
+  WatchedPipe() {
+    EXPECT_EQ(pipe(ends_), 0);
+    input.emplace(ends_[0]);
+    input->watchResumes(&resumed);
+  }
+  ~WatchedPipe() {
+    input.reset();
+    for (const int end : ends_) close(end);
+  }
+  WatchedPipe(const WatchedPipe&) = delete;
+  WatchedPipe& operator=(const WatchedPipe&) = delete;
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(ends_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  volatile std::sig_atomic_t resumed = 0;
+  std::optional<InputBuffer> input;
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+TEST(InputBuffer, KeysTypedWhileStoppedComeBeforeTheResumeAndKeysAfterItAfter) {
+  // Typed while stopped, some read before the stop and some not: all of them are taken first,
+  // and only then does the wait say the run goes on; keys typed after `fg` come after that.
+  WatchedPipe keyboard;
+  keyboard.type("ab");
+  EXPECT_EQ(Next(*keyboard.input), "a");
+  keyboard.type("cd");
+  keyboard.resumed = 1;  // the SIGCONT handler, after `fg`
+  std::string seen;
+  for (int i = 0; i < 4; ++i) seen += Next(*keyboard.input) + " ";
+  EXPECT_EQ(seen, "b c d resumed ");
+  EXPECT_EQ(keyboard.resumed, 0) << "the resume is reported once";
+  keyboard.type("e");
+  EXPECT_EQ(Next(*keyboard.input), "e");
+}
+
+TEST(InputBuffer, ATimedWaitOnATerminalTimesOutWhateverItWatches) {
+  // The wait for the rest of a sequence after Escape: it must end in its time, resumes watched
+  // or not, or a lone Escape would wait for the next key. A wait still going after two seconds
+  // is ended by a key, and shows it.
+  WatchedPipe keyboard;
+  keyboard.type("\x1b");
+  EXPECT_EQ(Next(*keyboard.input), "\x1b");
+  std::mutex lock;
+  std::condition_variable changed;
+  bool waited = false;
+  std::thread typist([&] {
+    std::unique_lock<std::mutex> held(lock);
+    if (!changed.wait_for(held, std::chrono::seconds(2), [&] { return waited; })) {
+      keyboard.type("x");
+    }
+  });
+  const std::string seen = Next(*keyboard.input, 50);
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    waited = true;
+  }
+  changed.notify_one();
+  typist.join();
+  EXPECT_EQ(seen, "timeout");
+}
+
+TEST(InputBuffer, AnEndingSignalIsSeenWhileKeysWaitInTheBuffer) {
+  // A signal that ends the run must not wait until the keys typed ahead have been used up.
+  const EndingSignals signals;
+  WatchedPipe keyboard;
+  keyboard.type("abc");
+  EXPECT_EQ(Next(*keyboard.input), "a");
+  ASSERT_TRUE(keyboard.input->waiting());
+  raise(SIGTERM);
+  EXPECT_EQ(Next(*keyboard.input), "signal " + std::to_string(SIGTERM));
+  EXPECT_EQ(Next(*keyboard.input, 0), "signal " + std::to_string(SIGTERM));
 }
 
 // A temporary file of the given bytes, open for reading; removed with the object.

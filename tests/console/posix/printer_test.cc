@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/posix/ending_signals.h"
+#include "console/posix/spooler_job.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -510,6 +511,24 @@ TEST(PrinterSpooler, ASpoolerThatSaysMoreThanAnyBufferHoldsIsHeardToItsEnd) {
     StandInCommand lp("lp", row.body);
     PosixPrinter printer(kMissingDevice, "lp", 5'000);
     EXPECT_EQ(PrintLines(printer, {"Name :"}), row.said);
+  }
+}
+
+TEST(PrinterSpooler, TheSpoolersLinesAreKeptUpToTheirBufferAndNoFurther) {
+  // A first line of standard output (a job taken) or of standard error (a job refused) one
+  // byte under, at and one byte over what is kept of it, then a second line.
+  constexpr std::size_t kKept = SpoolerJob::kLineCapacity;
+  for (const bool refused : {false, true}) {
+    for (const std::size_t length : {kKept - 1, kKept, kKept + 1}) {
+      SCOPED_TRACE((refused ? "standard error, " : "standard output, ") + std::to_string(length));
+      const std::string line = Repeat("abcdefghij", 17).substr(0, length);
+      StandInCommand lp("lp", "cat > /dev/null; printf '%s\\nsecond line\\n' " + line +
+                                  (refused ? " >&2; exit 1" : "; exit 0"));
+      SpoolerJob job("lp", 5'000);
+      ASSERT_GE(job.start(), 0);
+      EXPECT_EQ(job.finish(0), !refused);
+      EXPECT_EQ(refused ? job.reason() : job.answer(), line.substr(0, kKept));
+    }
   }
 }
 

@@ -61,6 +61,19 @@ TEST_F(TerminalSession, OneCharacterToTheEndRestoresTheTerminal) {
   EXPECT_NE(session_.screen().find("Bob, the Male Human Fighter"), std::string::npos);
 }
 
+TEST_F(TerminalSession, ALoneEscapeIsAKeyOfItsOwn) {
+  // Nothing follows the Escape: the wait for the rest of a sequence must end in its time, on
+  // a real terminal too, and the page turn.
+  ASSERT_TRUE(session_.waitFor("-----Press any key to Continue-----"));
+  session_.send("\x1b");
+  ASSERT_TRUE(session_.waitFor("-----Press any key to continue-----", 2000));
+  session_.send("\x1b");
+  ASSERT_TRUE(session_.waitFor("How will you name your character : ", 2000));
+  session_.send("\x03");
+  EXPECT_EQ(session_.waitForExit(), kExitSignalBase + SIGINT);
+  EXPECT_TRUE(SameTerminalSettings(session_.settings(), before_));
+}
+
 TEST_F(TerminalSession, CtrlCRestoresTheTerminal) {
   ASSERT_TRUE(session_.waitFor("-----Press any key to Continue-----"));
   session_.send("x");
@@ -330,6 +343,26 @@ TEST(TerminalEndings, AfterXoffASignalStillEndsTheRunSoon) {
   ASSERT_TRUE(ReachRead(session, Read::kName));
   session.send("\x13");
   session.waitFor("never appears", 100);  // the terminal takes the XOFF first
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(2000), kExitSignalBase + SIGTERM);
+  EXPECT_EQ(session.exitSignal(), SIGTERM);
+  EXPECT_TRUE(SameTerminalSettings(session.settings(), before));
+}
+
+TEST(TerminalEndings, AfterXoffASignalEndsARunThatWaitsToWrite) {
+  // Ctrl-S, then more output than the terminal holds (sheet after sheet, rolled again): the
+  // run waits to write, not for a key, when the signal comes, and must still end by it.
+  PtySession session;
+  if (!session.start(DICEWRIGHT_BINARY)) GTEST_SKIP() << "no pseudo-terminal to be had";
+  const termios before = session.initialSettings();
+  if ((before.c_iflag & IXON) == 0) GTEST_SKIP() << "the terminal has no XON/XOFF";
+  ASSERT_TRUE(ReachRead(session, Read::kQuestion));
+  session.send("\x13");
+  session.waitFor("never appears", 100);  // the terminal takes the XOFF first
+  std::string again;
+  for (int sheet = 0; sheet < 200; ++sheet) again += "n\r";
+  session.send(again);
+  session.waitFor("never appears", 300);  // the run rolls until its output is full
   session.signal(SIGTERM);
   EXPECT_EQ(session.waitForExit(2000), kExitSignalBase + SIGTERM);
   EXPECT_EQ(session.exitSignal(), SIGTERM);
