@@ -8,13 +8,6 @@
 
 namespace {
 
-// Field widths of the common block besides the scores' kScoreColumns, which put the
-// second-column labels of the ability lines in column 20.
-constexpr int kFeetColumns = 1;
-constexpr int kWeightColumns = 3;
-
-constexpr char kInchMark = '"';
-
 // ---- Class sections: fixed lines ----
 
 constexpr std::string_view kAssassinLines[] = {
@@ -69,42 +62,16 @@ constexpr int kMonkSkillIndent = 6;
 
 // ---- The two parts of the sheet ----
 
-constexpr std::string_view kCharismaLabel = "Charisma :       ";
-// Where the saving throws' heading and items start.
-constexpr std::size_t kSavingThrowsHeadingColumn = 22;
-constexpr std::size_t kSavingThrowsColumn = 24;
-static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
-
-// Lines 7 to 12, which carry the saving throws on their right: the heading under "THAC0 :",
-// the items two columns further in.
-bool PrintSavingThrowLines(const CharacterRecord& character, LineWriter& printer) {
-  const SavingThrows& saves = character.savingThrows;
-  WriteScore(kCharismaLabel, character.charisma, printer);
-  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(character.charisma, kScoreColumns),
-                           kSavingThrowsHeadingColumn, printer);
-  if (!printer.endLine() ||
-      !WriteValueAndSavingThrow("Comeliness :     ", character.comeliness, kScoreColumns, '\0',
-                                kSavingThrowsColumn, 0, saves, printer) ||
-      !WriteValueAndSavingThrow("Hit Points :     ", character.hitPoints, kScoreColumns, '\0',
-                                kSavingThrowsColumn, 1, saves, printer) ||
-      !WriteValueAndSavingThrow("AC w/out Armor : ", character.armorClass, kScoreColumns, '\0',
-                                kSavingThrowsColumn, 2, saves, printer)) {
-    return false;
-  }
-
-  constexpr std::string_view kHeightLabel = "Height :         ";
-  printer.text(kHeightLabel)
-      .number(character.heightFeet, kFeetColumns)
-      .text("' ")
-      .number(character.heightInches, kScoreColumns)
-      .character(kInchMark);
-  WriteSavingThrow(kHeightLabel.size() + FieldColumns(character.heightFeet, kFeetColumns) + 2 +
-                       FieldColumns(character.heightInches, kScoreColumns) + 1,
-                   kSavingThrowsColumn, 3, saves, printer);
-  return printer.endLine() &&
-         WriteValueAndSavingThrow("Weight :         ", character.weight, kWeightColumns, '#',
-                                  kSavingThrowsColumn, 4, saves, printer);
-}
+// The heading stands under "THAC0 :", the items two columns further in.
+constexpr SavingThrowLayout kSavingThrowLayout = {
+    .headingColumn = 22,
+    .itemColumn = 24,
+    .hitPointColumns = kScoreColumns,
+    .feetColumns = 1,
+    .footMark = "' ",
+    .inchMark = "\"",
+};
+static_assert(kSavingThrowLayout.itemColumn <= kDeepestSavingThrowColumn);
 
 bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjective,
                       std::string_view className, LineWriter& printer) {
@@ -137,7 +104,7 @@ bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjecti
   WriteScore("Constitution :   ", character.constitution, printer);
   if (!WriteValueLine("   Hp Bonus/Penalty : ", character.hpBonus, 0, printer)) return false;
 
-  return PrintSavingThrowLines(character, printer) &&
+  return WriteSavingThrowLines(character, kSavingThrowLayout, printer) &&
          printer.text("Special Abilities : ").endLine();
 }
 

@@ -52,41 +52,16 @@ constexpr std::string_view kMonkLines[] = {
     "      Open Hand attack for 1-3 hp damage",
 };
 
-constexpr std::string_view kCharismaLabel = "Charisma :       ";
-// Where the saving throws' heading and items start.
-constexpr std::size_t kSavingThrowsHeadingColumn = 26;
-constexpr std::size_t kSavingThrowsColumn = 28;
-static_assert(kSavingThrowsColumn <= kDeepestSavingThrowColumn);
-
-// Lines 8 to 13, which carry the saving throws on their right: the heading under "THAC0 :",
-// the items two columns further in.
-void WriteSavingThrowLines(const CharacterRecord& record, LineWriter& screen) {
-  const SavingThrows& saves = record.savingThrows;
-  WriteScore(kCharismaLabel, record.charisma, screen);
-  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(record.charisma, kScoreColumns),
-                           kSavingThrowsHeadingColumn, screen);
-  screen.endLine();
-  WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0',
-                           kSavingThrowsColumn, 0, saves, screen);
-  WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, 3, '\0', kSavingThrowsColumn, 1,
-                           saves, screen);
-  WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, 2, '\0', kSavingThrowsColumn, 2,
-                           saves, screen);
-
-  constexpr std::string_view kHeightLabel = "Height :         ";
-  screen.text(kHeightLabel)
-      .number(record.heightFeet, 2)
-      .text(" ' ")
-      .number(record.heightInches, 2)
-      .text(" \"");
-  WriteSavingThrow(kHeightLabel.size() + FieldColumns(record.heightFeet, 2) + 3 +
-                       FieldColumns(record.heightInches, 2) + 2,
-                   kSavingThrowsColumn, 3, saves, screen);
-  screen.endLine();
-
-  WriteValueAndSavingThrow("Weight :         ", record.weight, 3, '#', kSavingThrowsColumn, 4,
-                           saves, screen);
-}
+// The heading stands under "THAC0 :", the items two columns further in.
+constexpr SavingThrowLayout kSavingThrowLayout = {
+    .headingColumn = 26,
+    .itemColumn = 28,
+    .hitPointColumns = 3,
+    .feetColumns = 2,
+    .footMark = " ' ",
+    .inchMark = " \"",
+};
+static_assert(kSavingThrowLayout.itemColumn <= kDeepestSavingThrowColumn);
 
 // Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
 // in column 18; the ability scores take two columns, which lines up the second column too.
@@ -123,7 +98,7 @@ void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
   WriteScore("Constitution :   ", record.constitution, screen);
   WriteValueLine("       hp bonus :     ", record.hpBonus, 0, screen);
 
-  WriteSavingThrowLines(record, screen);
+  WriteSavingThrowLines(record, kSavingThrowLayout, screen);
   screen.text("Special Abilities : ").endLine();
 }
 

@@ -223,13 +223,61 @@ inline constexpr auto kJoinedLines = JoinLines<Lines>();
   return out.endLine();
 }
 
-// Every ability score takes two columns on both sheets, so the second labels line up.
+// Every ability score takes two columns on both sheets, so the second labels line up; so does
+// the armour class, and the weight three.
 inline constexpr int kScoreColumns = 2;
+inline constexpr int kArmourClassColumns = 2;
+inline constexpr int kWeightColumns = 3;
 
 // label and an ability score in its two columns, staying on the line: the Strength line and
 // the first half of the ability lines that carry a second value.
 [[gnu::always_inline]] inline void WriteScore(std::string_view label, long score, LineWriter& out) {
   out.text(label).number(score, kScoreColumns);
+}
+
+// How a sheet sets the six lines from Charisma to Weight, which carry the saving throws on
+// their right: the columns of the heading and of the items, and the fields of the values.
+struct SavingThrowLayout {
+  std::size_t headingColumn;
+  std::size_t itemColumn;
+  int hitPointColumns;
+  int feetColumns;
+  std::string_view footMark;  // between feet and inches, blanks included
+  std::string_view inchMark;  // after the inches, blanks included
+};
+
+// The lines from Charisma to Weight with the saving throws: the heading on the Charisma line,
+// under "THAC0 :", then one item a line. False once the channel refuses a line.
+inline bool WriteSavingThrowLines(const CharacterRecord& record, const SavingThrowLayout& layout,
+                                  LineWriter& out) {
+  const SavingThrows& saves = record.savingThrows;
+  constexpr std::string_view kCharismaLabel = "Charisma :       ";
+  WriteScore(kCharismaLabel, record.charisma, out);
+  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(record.charisma, kScoreColumns),
+                           layout.headingColumn, out);
+  const std::size_t to = layout.itemColumn;
+  if (!out.endLine() ||
+      !WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0', to, 0,
+                                saves, out) ||
+      !WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, layout.hitPointColumns, '\0',
+                                to, 1, saves, out) ||
+      !WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, kArmourClassColumns, '\0',
+                                to, 2, saves, out)) {
+    return false;
+  }
+
+  constexpr std::string_view kHeightLabel = "Height :         ";
+  out.text(kHeightLabel)
+      .number(record.heightFeet, layout.feetColumns)
+      .text(layout.footMark)
+      .number(record.heightInches, kScoreColumns)
+      .text(layout.inchMark);
+  WriteSavingThrow(kHeightLabel.size() + FieldColumns(record.heightFeet, layout.feetColumns) +
+                       layout.footMark.size() + FieldColumns(record.heightInches, kScoreColumns) +
+                       layout.inchMark.size(),
+                   to, 3, saves, out);
+  return out.endLine() && WriteValueAndSavingThrow("Weight :         ", record.weight,
+                                                   kWeightColumns, '#', to, 4, saves, out);
 }
 
 // One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,

@@ -27,12 +27,8 @@ IoResult InputBuffer::readByte(int timeoutMs, unsigned char& byte) {
     }
     if (ready < 0) continue;
     if (ready == 0) return {IoStatus::kTimeout};
-    const ssize_t got = ::read(fd_, bytes_, kCapacity);
-    if (got > 0) {
-      next_ = 0;
-      end_ = static_cast<std::size_t>(got);
-      continue;
-    }
+    const ssize_t got = fill();
+    if (got > 0) continue;
     if (got == 0) return {IoStatus::kEnd};
     if (errno == EINTR || errno == EAGAIN) continue;
     return {IoStatus::kFailed, errno};
@@ -48,18 +44,21 @@ std::size_t InputBuffer::skipPlainBytes() {
 bool InputBuffer::takeIfNext(unsigned char byte) {
   if (next_ == end_ && PendingEndingSignal() == 0) {
     pollfd watched{fd_, POLLIN, 0};
-    if (poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
-      const ssize_t got = ::read(fd_, bytes_, kCapacity);
-      if (got > 0) {
-        next_ = 0;
-        end_ = static_cast<std::size_t>(got);
-      }
-      // The end of the input or a failure is met again by the next readByte.
-    }
+    // The end of the input or a failure is met again by the next readByte.
+    if (poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) fill();
   }
   if (next_ == end_ || bytes_[next_] != byte) return false;
   ++next_;
   return true;
+}
+
+ssize_t InputBuffer::fill() {
+  const ssize_t got = ::read(fd_, bytes_, kCapacity);
+  if (got > 0) {
+    next_ = 0;
+    end_ = static_cast<std::size_t>(got);
+  }
+  return got;
 }
 
 bool InputBuffer::wait(int timeoutMs, int& ready) {

@@ -4,6 +4,8 @@
 // buffer has already come, so it is there at once for a key's wait as it would be for a read
 // of its own; only an empty buffer waits on the descriptor.
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
 
@@ -42,6 +44,8 @@ class InputBuffer {
  private:
   // Waits for the descriptor or an ending signal; ready is poll's answer.
   bool wait(int timeoutMs, int& ready);
+  // Reads what has come into the empty buffer; read's answer (the buffer holds it when > 0).
+  ssize_t fill();
 
   int fd_;
   volatile std::sig_atomic_t* resumed_ = nullptr;
