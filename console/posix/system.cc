@@ -8,7 +8,8 @@
 #include "console/posix/descriptors.h"
 #include "console/posix/ending_signals.h"
 
-System::System() : printer_(kLpt1Device, kSpoolerCommand) {}
+System::System()
+    : terminal_(EndingSignals::Then::kProcessEnds), printer_(kLpt1Device, kSpoolerCommand) {}
 
 TimeOfDay System::timeOfDay() const {
   timespec now{};
