@@ -1,5 +1,7 @@
 #include "character/record.h"
 
+#include <span>
+
 namespace {
 
 constexpr std::string_view kRaceAdjectives[kRaceCount] = {
@@ -10,6 +12,15 @@ constexpr std::string_view kClassNames[kClassCount] = {
     "Cleric",   "Druid",      "Fighter",     "Ranger", "Barbarian", "Paladin",
     "Cavalier", "Magic-User", "Illusionist", "Thief",  "Assassin",  "Monk",
 };
+
+constexpr bool NoLongerThan(std::span<const std::string_view> texts, std::size_t most) {
+  for (const std::string_view text : texts) {
+    if (text.size() > most) return false;
+  }
+  return true;
+}
+static_assert(NoLongerThan(kRaceAdjectives, kMostRaceAdjectiveBytes));
+static_assert(NoLongerThan(kClassNames, kMostClassNameBytes));
 
 }  // namespace
 

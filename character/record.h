@@ -3,6 +3,7 @@
 // display texts both sheets use. The class tail is shared storage: read only the variant
 // that `characterClass` selects.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +33,9 @@ inline constexpr int kClassCount = 12;
 std::string_view raceAdjective(Race race);
 // "Cleric", "Magic-User", ...: at most 11 characters.
 std::string_view classDisplayName(CharacterClass characterClass);
+// The longest of each above, in bytes, for the room a sheet's line takes.
+inline constexpr std::size_t kMostRaceAdjectiveBytes = 12;
+inline constexpr std::size_t kMostClassNameBytes = 11;
 // Fighter, Ranger, Barbarian, Paladin and Cavalier: the classes with exceptional strength.
 bool IsWarrior(CharacterClass characterClass);
 
