@@ -1,12 +1,14 @@
 #pragma once
-// Writes a run of lines into a channel: the way the sheets write, some seventy short pieces a
-// roll. It writes exactly what the channel's own writes would, and flushes where they would
-// (at every line end of a channel that flushes each line, and when the buffer is full), but
-// it writes straight into the channel's buffer through a place of its own. The channel's
-// writes keep their place in the channel, where every byte stored might be the place itself,
-// so each write stores it and the next reloads it; a writer that lives on the stack and never
-// lets its address out can keep its place in registers. Every piece is inline, so that the
-// length of a literal is known where it is copied.
+// Writes a run of lines into a channel, the way the sheets write. It writes exactly the bytes
+// the channel's own writes would, and flushes where they would (at every line end of a channel
+// that flushes each line, and when the buffer is full; a composed block may flush what was
+// gathered before it instead, see compose()), but it writes straight into the channel's buffer
+// through a place of its own. The channel's writes keep their place in the channel, where
+// every byte stored might be the place itself, so each write stores it and the next reloads
+// it; a writer that lives on the stack and never lets its address out can keep its place in
+// registers. Every piece is inline, so that the length of a literal is known where it is
+// copied. A sheet's blocks of lines are composed whole (compose, LineCursor): some seventy
+// pieces a roll, with one look for room a block instead of one a piece.
 //
 // The writer's bytes count as gathered at a flush and when it goes; while one lives, nothing
 // else may write to its channel or look at what it gathered.
