@@ -1,6 +1,7 @@
 #include "character/record.h"
 
-#include <span>
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -13,14 +14,26 @@ constexpr std::string_view kClassNames[kClassCount] = {
     "Cavalier", "Magic-User", "Illusionist", "Thief",  "Assassin",  "Monk",
 };
 
-constexpr bool NoLongerThan(std::span<const std::string_view> texts, std::size_t most) {
-  for (const std::string_view text : texts) {
-    if (text.size() > most) return false;
+// The texts stored whole: none is cut to its text's length.
+template <class Text, std::size_t Count>
+constexpr std::array<Text, Count> Stored(const std::string_view (&texts)[Count]) {
+  std::array<Text, Count> stored{};
+  for (std::size_t i = 0; i < Count; ++i) stored[i] = Text(texts[i]);
+  return stored;
+}
+template <class Text, std::size_t Count>
+constexpr bool KeptWhole(const std::array<Text, Count>& stored,
+                         const std::string_view (&texts)[Count]) {
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (stored[i].view() != texts[i]) return false;
   }
   return true;
 }
-static_assert(NoLongerThan(kRaceAdjectives, kMostRaceAdjectiveBytes));
-static_assert(NoLongerThan(kClassNames, kMostClassNameBytes));
+
+constexpr auto kRaceAdjectiveTexts = Stored<RaceAdjectiveText>(kRaceAdjectives);
+constexpr auto kClassNameTexts = Stored<ClassNameText>(kClassNames);
+static_assert(KeptWhole(kRaceAdjectiveTexts, kRaceAdjectives));
+static_assert(KeptWhole(kClassNameTexts, kClassNames));
 
 }  // namespace
 
@@ -28,6 +41,14 @@ std::string_view raceAdjective(Race race) { return kRaceAdjectives[static_cast<i
 
 std::string_view classDisplayName(CharacterClass characterClass) {
   return kClassNames[static_cast<int>(characterClass)];
+}
+
+const RaceAdjectiveText& raceAdjectiveText(Race race) {
+  return kRaceAdjectiveTexts[static_cast<int>(race)];
+}
+
+const ClassNameText& classNameText(CharacterClass characterClass) {
+  return kClassNameTexts[static_cast<int>(characterClass)];
 }
 
 bool IsWarrior(CharacterClass characterClass) {

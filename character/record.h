@@ -3,7 +3,6 @@
 // display texts both sheets use. The class tail is shared storage: read only the variant
 // that `characterClass` selects.
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,9 +32,11 @@ inline constexpr int kClassCount = 12;
 std::string_view raceAdjective(Race race);
 // "Cleric", "Magic-User", ...: at most 11 characters.
 std::string_view classDisplayName(CharacterClass characterClass);
-// The longest of each above, in bytes, for the room a sheet's line takes.
-inline constexpr std::size_t kMostRaceAdjectiveBytes = 12;
-inline constexpr std::size_t kMostClassNameBytes = 11;
+// The same as stored texts, which a sheet copies as one block of known size.
+using RaceAdjectiveText = BoundedText<12>;
+using ClassNameText = BoundedText<11>;
+const RaceAdjectiveText& raceAdjectiveText(Race race);
+const ClassNameText& classNameText(CharacterClass characterClass);
 // Fighter, Ranger, Barbarian, Paladin and Cavalier: the classes with exceptional strength.
 bool IsWarrior(CharacterClass characterClass);
 

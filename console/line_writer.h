@@ -68,7 +68,10 @@ class LineCursor {
   // width 0 writes it as is.
   LineCursor& number(int value, int width = 0) {
     assert(width >= 0 && width <= kMostNumberWidth);
-    if (number_field::IsWordField(value, width)) [[likely]] {
+    if (number_field::IsTwoColumnField(value, width)) [[likely]] {
+      number_field::PlaceTwoColumns(out_, value);
+      out_ += 2;
+    } else if (number_field::IsWordField(value, width)) [[likely]] {
       out_ += number_field::Place(out_, value, width);
     } else {
       out_ = PlaceAnyNumber(out_, value, width);

@@ -114,10 +114,11 @@ bool PrintSpellbookAndPoints(const SpellPointsAndBook& spells, LineWriter& print
          PrintValueLine<kSpellPointsLabel>(spells.spellPoints, printer);
 }
 
-bool PrintSkills(std::span<const SkillLabel> labels, int indent, const ThiefSkills& skills,
+template <int Indent>
+bool PrintSkills(std::span<const SkillLabel> labels, const ThiefSkills& skills,
                  LineWriter& printer) {
   return printer.compose<kMostSkillLinesBytes>(
-      [&](LineCursor& out) { WriteSkillLines(labels, indent, skills, out, '%'); });
+      [&](LineCursor& out) { WriteSkillLines<Indent>(labels, skills, out, '%'); });
 }
 
 void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
@@ -151,7 +152,7 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
       return;
     case CharacterClass::Thief:
       if (WriteLines({&kThievingHeading, 1}, printer)) {
-        PrintSkills(kThiefSkillLabels, kThiefSkillIndent, tail.thiefSkills, printer);
+        PrintSkills<kThiefSkillIndent>(kThiefSkillLabels, tail.thiefSkills, printer);
       }
       return;
     case CharacterClass::Assassin:
@@ -159,7 +160,7 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
       return;
     case CharacterClass::Monk:
       if (WriteLines(kMonkLines, printer)) {
-        PrintSkills(kMonkSkillLabels, kMonkSkillIndent, tail.thiefSkills, printer);
+        PrintSkills<kMonkSkillIndent>(kMonkSkillLabels, tail.thiefSkills, printer);
       }
       return;
   }

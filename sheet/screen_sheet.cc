@@ -109,10 +109,11 @@ void WriteSpellbook(const SpellPointsAndBook& book, LineWriter& screen) {
 constexpr int kThiefSkillIndent = 5;
 constexpr int kMonkSkillIndent = 6;
 
-void WriteSkills(std::span<const SkillLabel> labels, int indent, const ThiefSkills& skills,
+template <int Indent>
+void WriteSkills(std::span<const SkillLabel> labels, const ThiefSkills& skills,
                  LineWriter& screen) {
   screen.compose<kMostSkillLinesBytes>(
-      [&](LineCursor& out) { WriteSkillLines(labels, indent, skills, out); });
+      [&](LineCursor& out) { WriteSkillLines<Indent>(labels, skills, out); });
 }
 
 constexpr std::string_view kSpellsPerDayLabel = "  Spells per day :";
@@ -158,14 +159,14 @@ void WriteClassBlock(const CharacterRecord& record, LineWriter& screen) {
       WriteSpellbook(record.tail.spells, screen);
       break;
     case CharacterClass::Thief:
-      WriteSkills(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
+      WriteSkills<kThiefSkillIndent>(kThiefSkillLabels, record.tail.thiefSkills, screen);
       break;
     case CharacterClass::Assassin:
       WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
       WriteFixedLines<kMonkLines>(screen);
-      WriteSkills(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
+      WriteSkills<kMonkSkillIndent>(kMonkSkillLabels, record.tail.thiefSkills, screen);
       break;
   }
 }

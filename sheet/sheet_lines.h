@@ -289,8 +289,8 @@ template <const CommonBlockLayout& Layout>
       .text(", the ")
       .text(record.sex)
       .character(' ')
-      .text(raceAdjective(record.race))
-      .text(classDisplayName(record.characterClass))
+      .text(raceAdjectiveText(record.race))
+      .text(classNameText(record.characterClass))
       .endLine();
 
   WriteScore("Strength :       ", record.strength, out);
@@ -315,8 +315,9 @@ template <const CommonBlockLayout& Layout>
 template <const CommonBlockLayout& Layout>
 inline constexpr std::size_t kMostCommonBlockBytes =
     (kFirstLabelWidth + LineCursor::kStoredTextReach<NameText::kMaxLength> + 6 +
-     LineCursor::kStoredTextReach<SexText::kMaxLength> + 1 + kMostRaceAdjectiveBytes +
-     kMostClassNameBytes + kLineEndReach) +
+     LineCursor::kStoredTextReach<SexText::kMaxLength> + 1 +
+     LineCursor::kStoredTextReach<RaceAdjectiveText::kMaxLength> +
+     LineCursor::kStoredTextReach<ClassNameText::kMaxLength> + kLineEndReach) +
     (kFirstLabelWidth + kNumberReach + 1 + kNumberReach + kLineEndReach) +
     4 * (kFirstLabelWidth + kNumberReach) + MostValueLineBytes(Layout.thac0Label) +
     MostValueLineBytes(Layout.damageBonusLabel) + MostValueLineBytes(Layout.acBonusLabel) +
@@ -332,13 +333,15 @@ inline bool WriteLines(std::span<const std::string_view> lines, LineWriter& out)
   return true;
 }
 
-// One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
+// One line a label: Indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
 // the mark if any.
-[[gnu::always_inline]] inline void WriteSkillLines(std::span<const SkillLabel> labels, int indent,
+template <int Indent>
+[[gnu::always_inline]] inline void WriteSkillLines(std::span<const SkillLabel> labels,
                                                    const ThiefSkills& skills, LineCursor& out,
                                                    char mark = '\0') {
+  static_assert(Indent >= 0 && Indent <= kDeepestSkillIndent);
   for (const SkillLabel& label : labels) {
-    WriteValueLine(Indented(label, indent), skills.*label.percentage, 0, out, mark);
+    WriteValueLine(Indented(label, Indent), skills.*label.percentage, 0, out, mark);
   }
 }
 inline constexpr std::size_t kMostSkillLinesBytes =

@@ -88,7 +88,7 @@ TEST(SheetLines, TheLongestSkillLinesStayWithinTheirRoom) {
     *skill = std::numeric_limits<std::int8_t>::min();
   }
   const auto [lines, kept] = ComposeWithin<kMostSkillLinesBytes>([&](LineCursor& out) {
-    WriteSkillLines(kThiefSkillLabels, kDeepestSkillIndent, skills, out, '%');
+    WriteSkillLines<kDeepestSkillIndent>(kThiefSkillLabels, skills, out, '%');
   });
   EXPECT_TRUE(kept) << "stored past the lines' room";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 7);
