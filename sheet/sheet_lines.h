@@ -240,24 +240,24 @@ template <const SavingThrowLayout& Layout>
   static_assert(Layout.headingColumn <= kDeepestSavingThrowColumn &&
                 Layout.itemColumn <= kDeepestSavingThrowColumn);
   const SavingThrows& saves = record.savingThrows;
-  constexpr std::size_t to = Layout.itemColumn;
+  constexpr std::size_t kTo = Layout.itemColumn;
   WriteScore("Charisma :       ", record.charisma, out);
   kLedSavingThrowsHeading.write(Layout.headingColumn, out);
   out.endLine();
-  WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0', to, 0,
+  WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0', kTo, 0,
                            saves, out);
-  WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, Layout.hitPointColumns, '\0', to,
+  WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, Layout.hitPointColumns, '\0', kTo,
                            1, saves, out);
-  WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, kArmourClassColumns, '\0', to, 2,
-                           saves, out);
+  WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, kArmourClassColumns, '\0', kTo,
+                           2, saves, out);
   out.text("Height :         ")
       .number(record.heightFeet, Layout.feetColumns)
       .text(Layout.footMark)
       .number(record.heightInches, kScoreColumns)
       .text(Layout.inchMark);
-  WriteSavingThrow(to, 3, saves, out);
+  WriteSavingThrow(kTo, 3, saves, out);
   out.endLine();
-  WriteValueAndSavingThrow("Weight :         ", record.weight, kWeightColumns, '#', to, 4, saves,
+  WriteValueAndSavingThrow("Weight :         ", record.weight, kWeightColumns, '#', kTo, 4, saves,
                            out);
 }
 template <const SavingThrowLayout& Layout>
