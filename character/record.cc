@@ -1,5 +1,8 @@
 #include "character/record.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 constexpr std::string_view kRaceAdjectives[kRaceCount] = {
@@ -11,12 +14,41 @@ constexpr std::string_view kClassNames[kClassCount] = {
     "Cavalier", "Magic-User", "Illusionist", "Thief",  "Assassin",  "Monk",
 };
 
+// The texts stored whole: none is cut to its text's length.
+template <class Text, std::size_t Count>
+constexpr std::array<Text, Count> Stored(const std::string_view (&texts)[Count]) {
+  std::array<Text, Count> stored{};
+  for (std::size_t i = 0; i < Count; ++i) stored[i] = Text(texts[i]);
+  return stored;
+}
+template <class Text, std::size_t Count>
+constexpr bool KeptWhole(const std::array<Text, Count>& stored,
+                         const std::string_view (&texts)[Count]) {
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (stored[i].view() != texts[i]) return false;
+  }
+  return true;
+}
+
+constexpr auto kRaceAdjectiveTexts = Stored<RaceAdjectiveText>(kRaceAdjectives);
+constexpr auto kClassNameTexts = Stored<ClassNameText>(kClassNames);
+static_assert(KeptWhole(kRaceAdjectiveTexts, kRaceAdjectives));
+static_assert(KeptWhole(kClassNameTexts, kClassNames));
+
 }  // namespace
 
 std::string_view raceAdjective(Race race) { return kRaceAdjectives[static_cast<int>(race)]; }
 
 std::string_view classDisplayName(CharacterClass characterClass) {
   return kClassNames[static_cast<int>(characterClass)];
+}
+
+const RaceAdjectiveText& raceAdjectiveText(Race race) {
+  return kRaceAdjectiveTexts[static_cast<int>(race)];
+}
+
+const ClassNameText& classNameText(CharacterClass characterClass) {
+  return kClassNameTexts[static_cast<int>(characterClass)];
 }
 
 bool IsWarrior(CharacterClass characterClass) {

@@ -32,6 +32,11 @@ inline constexpr int kClassCount = 12;
 std::string_view raceAdjective(Race race);
 // "Cleric", "Magic-User", ...: at most 11 characters.
 std::string_view classDisplayName(CharacterClass characterClass);
+// The same as stored texts, which a sheet copies as one block of known size.
+using RaceAdjectiveText = BoundedText<12>;
+using ClassNameText = BoundedText<11>;
+const RaceAdjectiveText& raceAdjectiveText(Race race);
+const ClassNameText& classNameText(CharacterClass characterClass);
 // Fighter, Ranger, Barbarian, Paladin and Cavalier: the classes with exceptional strength.
 bool IsWarrior(CharacterClass characterClass);
 

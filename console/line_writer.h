@@ -1,16 +1,21 @@
 #pragma once
-// Writes a run of lines into a channel: the way the sheets write, some seventy short pieces a
-// roll. It writes exactly what the channel's own writes would, and flushes where they would
-// (at every line end of a channel that flushes each line, and when the buffer is full), but
-// it writes straight into the channel's buffer through a place of its own. The channel's
-// writes keep their place in the channel, where every byte stored might be the place itself,
-// so each write stores it and the next reloads it; a writer that lives on the stack and never
-// lets its address out can keep its place in registers. Every piece is inline, so that the
-// length of a literal is known where it is copied.
+// Writes a run of lines into a channel, the way the sheets write. It writes exactly the bytes
+// the channel's own writes would, and flushes where they would (at every line end of a channel
+// that flushes each line, and when the buffer is full; a composed block may flush what was
+// gathered before it instead, see compose()), but it writes straight into the channel's buffer
+// through a place of its own. The channel's writes keep their place in the channel, where
+// every byte stored might be the place itself, so each write stores it and the next reloads
+// it; a writer that lives on the stack and never lets its address out can keep its place in
+// registers. Every piece is inline, so that the length of a literal is known where it is
+// copied. A sheet's blocks of lines are composed whole (compose, LineCursor): some seventy
+// pieces a roll, with one look for room a block instead of one a piece.
 //
 // The writer's bytes count as gathered at a flush and when it goes; while one lives, nothing
 // else may write to its channel or look at what it gathered.
 
+#include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -18,6 +23,91 @@
 #include "console/bounded_text.h"
 #include "console/number_field.h"
 #include "console/text_channel.h"
+
+// Composes whole lines into room known to hold them (LineWriter::compose gives it the room):
+// no piece looks for space or keeps a line-start flag, so each is a few plain stores. A piece
+// may store past its own end, up to its reach, for what comes next to go over.
+class LineCursor {
+ public:
+  // The most bytes a number of any int value, in a field of at most kMostNumberWidth columns,
+  // stores: to_chars's longest int, and the 8-byte word of the common fields.
+  static constexpr int kMostNumberWidth = 8;
+  static constexpr std::size_t kNumberReach = 11;
+  // A stored text is copied as one block of this many bytes where it is no longer.
+  static constexpr std::size_t kStoredTextBlock = 32;
+  template <std::size_t Max>
+  static constexpr std::size_t kStoredTextReach = std::max(kStoredTextBlock,
+                                                           BoundedText<Max>::kCapacity);
+  static constexpr std::size_t kLineEndReach = TextChannel::kLineEnd.size();
+
+  // Composes from out, which is the start of a line.
+  explicit LineCursor(char* out) : out_(out), lineStart_(out) {}
+
+  LineCursor& text(std::string_view text) {
+    if (!text.empty()) std::memcpy(out_, text.data(), text.size());  // data may be null
+    out_ += text.size();
+    return *this;
+  }
+  // A text whose storage holds Block bytes from its start, whatever its length: one copy of
+  // that known size, counted for its own length.
+  template <std::size_t Block>
+  LineCursor& textInBlock(std::string_view text) {
+    if (text.size() <= Block) [[likely]] {
+      std::memcpy(out_, text.data(), Block);
+      out_ += text.size();
+      return *this;
+    }
+    return this->text(text);
+  }
+  template <std::size_t Max>
+  LineCursor& text(const BoundedText<Max>& text) {
+    static_assert(BoundedText<Max>::kCapacity >= kStoredTextBlock);
+    return textInBlock<kStoredTextBlock>(text.view());
+  }
+  // value right-aligned in width columns (at most kMostNumberWidth), blanks on the left;
+  // width 0 writes it as is.
+  LineCursor& number(int value, int width = 0) {
+    assert(width >= 0 && width <= kMostNumberWidth);
+    if (number_field::IsTwoColumnField(value, width)) [[likely]] {
+      number_field::PlaceTwoColumns(out_, value);
+      out_ += 2;
+    } else if (number_field::IsWordField(value, width)) [[likely]] {
+      out_ += number_field::Place(out_, value, width);
+    } else {
+      out_ = PlaceAnyNumber(out_, value, width);
+    }
+    return *this;
+  }
+  LineCursor& character(char character) {
+    *out_++ = character;
+    return *this;
+  }
+  LineCursor& endLine() {
+    std::memcpy(out_, TextChannel::kLineEnd.data(), TextChannel::kLineEnd.size());
+    out_ += TextChannel::kLineEnd.size();
+    lineStart_ = out_;
+    return *this;
+  }
+
+  // The bytes of the line so far: its column where the line is plain text.
+  std::size_t column() const { return static_cast<std::size_t>(out_ - lineStart_); }
+  char* end() const { return out_; }
+
+ private:
+  [[gnu::cold, gnu::noinline]] static char* PlaceAnyNumber(char* out, int value, int width) {
+    char digits[kNumberReach];
+    const auto [last, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;  // kNumberReach characters hold every int
+    const auto length = static_cast<std::size_t>(last - digits);
+    const std::size_t blanks = static_cast<std::size_t>(width) > length ? width - length : 0;
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, digits, length);
+    return out + blanks + length;
+  }
+
+  char* out_;
+  char* lineStart_;
+};
 
 class LineWriter {
  public:
@@ -107,6 +197,28 @@ class LineWriter {
     return linesApart(block);
   }
 
+  // A block of whole lines of at most Most bytes (its pieces' reach included), composed by
+  // compose(LineCursor&) straight into the channel's buffer. A channel that flushes only when
+  // asked is flushed first if the rest of its buffer might not hold the block. A channel that
+  // flushes each line, or one that has failed, takes the block composed aside, line by line
+  // (lines()). False once the channel has failed.
+  template <std::size_t Most, class Compose>
+  bool compose(Compose&& composeLines) {
+    static_assert(Most <= TextChannel::kCapacity, "a block must fit an empty buffer");
+    if (!flushEachLine_ && free() < Most) makeRoom();
+    const bool direct = !flushEachLine_ && free() >= Most;
+    char aside[Most];
+    LineCursor cursor(direct ? span_.out : aside);
+    composeLines(cursor);
+    if (direct) [[likely]] {
+      assert(cursor.column() == 0 && "a block is whole lines");
+      span_.out = cursor.end();
+      atLineStart_ = true;
+      return true;
+    }
+    return lines(std::string_view(aside, static_cast<std::size_t>(cursor.end() - aside)));
+  }
+
   // True from the channel's first failed flush.
   bool failed() const { return channel_.failed(); }
 
@@ -150,6 +262,12 @@ class LineWriter {
   }
   [[gnu::cold, gnu::noinline]] static bool LineEndAround(TextChannel& channel) {
     return channel.endLine();
+  }
+  // Flushes what is gathered, so that a block finds the whole buffer.
+  [[gnu::cold, gnu::noinline]] void makeRoom() {
+    giveBack();
+    channel_.flush();
+    takeAgain();
   }
 
   TextChannel& channel_;

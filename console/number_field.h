@@ -44,6 +44,30 @@ inline constexpr auto kTexts = [] {
   return texts;
 }();
 
+// The two-column fields, the sheets' most common (scores, armour class, saving throws), of
+// every value that fills them: its two characters, stored as they stand.
+inline constexpr long kLeastTwoColumns = -9;
+inline constexpr long kMostTwoColumns = 99;
+inline constexpr auto kTwoColumnTexts = [] {
+  std::array<std::array<char, 2>, kMostTwoColumns - kLeastTwoColumns + 1> texts{};
+  for (long value = kLeastTwoColumns; value <= kMostTwoColumns; ++value) {
+    const long magnitude = value < 0 ? -value : value;
+    auto& text = texts[static_cast<std::size_t>(value - kLeastTwoColumns)];
+    text[0] = value < 0 ? '-' : magnitude >= 10 ? static_cast<char>('0' + magnitude / 10) : ' ';
+    text[1] = static_cast<char>('0' + magnitude % 10);
+  }
+  return texts;
+}();
+
+constexpr bool IsTwoColumnField(long value, int width) {
+  return width == 2 && value >= kLeastTwoColumns && value <= kMostTwoColumns;
+}
+
+// Stores the field of an IsTwoColumnField value at out: two bytes.
+inline void PlaceTwoColumns(char* out, long value) {
+  std::memcpy(out, kTwoColumnTexts[static_cast<std::size_t>(value - kLeastTwoColumns)].data(), 2);
+}
+
 // Stores the field of an IsWordField value at out, eight bytes whatever its length (the bytes
 // past the field are left for what is written next to go over), and returns its length.
 inline std::size_t Place(char* out, long value, int width) {

@@ -71,68 +71,64 @@ constexpr SavingThrowLayout kSavingThrowLayout = {
     .footMark = "' ",
     .inchMark = "\"",
 };
-static_assert(kSavingThrowLayout.itemColumn <= kDeepestSavingThrowColumn);
 
-bool PrintCommonBlock(const CharacterRecord& character, std::string_view adjective,
-                      std::string_view className, LineWriter& printer) {
-  if (!printer.text("Name :           ")
-           .text(character.name)
-           .text(", the ")
-           .text(character.sex)
-           .character(' ')
-           .text(adjective)  // ends in a blank, so the class name follows directly
-           .text(className)
-           .endLine()) {
-    return false;
-  }
+constexpr CommonBlockLayout kCommonBlockLayout = {
+    .thac0Label = "   THAC0 :        ",
+    .damageBonusLabel = "   Damage Bonus : +",
+    .acBonusLabel = "   AC Bonus/Penalty : ",
+    .hpBonusLabel = "   Hp Bonus/Penalty : ",
+    .savingThrows = kSavingThrowLayout,
+};
 
-  WriteScore("Strength :       ", character.strength, printer);
-  // A printer that refused the score gets nothing more of the line.
-  if (printer.failed()) return false;
-  if (character.strength == 18 && IsWarrior(character.characterClass)) {
-    printer.character('/').number(character.tail.exceptionalStrength, kScoreColumns);
-  }
-  if (!printer.endLine()) return false;
+// Each part is composed whole and printed a line at a time; printing stops at the first line
+// the printer refuses, and each returns false from then on.
+bool PrintCommonBlock(const CharacterRecord& character, LineWriter& printer) {
+  return printer.compose<kMostCommonBlockBytes<kCommonBlockLayout>>(
+      [&](LineCursor& out) { WriteCommonBlock<kCommonBlockLayout>(character, out); });
+}
 
-  WriteScore("Intelligence :   ", character.intelligence, printer);
-  if (!WriteValueLine("   THAC0 :        ", character.thac0, 0, printer)) return false;
-  // The plus sign belongs to the label and is printed whatever the bonus.
-  WriteScore("Wisdom :         ", character.wisdom, printer);
-  if (!WriteValueLine("   Damage Bonus : +", character.damageBonus, 0, printer)) return false;
-  WriteScore("Dexterity :      ", character.dexterity, printer);
-  if (!WriteValueLine("   AC Bonus/Penalty : ", character.acBonus, 0, printer)) return false;
-  WriteScore("Constitution :   ", character.constitution, printer);
-  if (!WriteValueLine("   Hp Bonus/Penalty : ", character.hpBonus, 0, printer)) return false;
-
-  return WriteSavingThrowLines(character, kSavingThrowLayout, printer) &&
-         printer.text("Special Abilities : ").endLine();
+template <const std::string_view& Label>
+bool PrintValueLine(int value, LineWriter& printer) {
+  return printer.compose<MostValueLineBytes(Label)>(
+      [&](LineCursor& out) { WriteValueLine(Label, value, 0, out); });
 }
 
 constexpr std::string_view kSpellbookHeading[] = {"  Spellbook :", "     Read Magic"};
+constexpr std::string_view kSpellIndent = "     ";
+constexpr std::string_view kSpellPointsLabel = "  Spell Points per day : ";
 
 bool PrintSpellbook(const SpellPointsAndBook& spells, LineWriter& printer) {
   if (!WriteLines(kSpellbookHeading, printer)) return false;
-  for (const SpellText& spell : spells.spellbook) {
-    if (!printer.text("     ").text(spell).endLine()) return false;
-  }
-  return true;
+  return printer.compose<kSpellbookSize*(
+      kSpellIndent.size() + LineCursor::kStoredTextReach<SpellText::kMaxLength> + kLineEndReach)>(
+      [&](LineCursor& out) {
+        for (const SpellText& spell : spells.spellbook)
+          out.text(kSpellIndent).text(spell).endLine();
+      });
 }
 
 // Both Magic-User and Illusionist print their spell points: the paper is the only copy of
 // the character that outlasts the run.
 bool PrintSpellbookAndPoints(const SpellPointsAndBook& spells, LineWriter& printer) {
   return PrintSpellbook(spells, printer) &&
-         WriteValueLine("  Spell Points per day : ", spells.spellPoints, 0, printer);
+         PrintValueLine<kSpellPointsLabel>(spells.spellPoints, printer);
+}
+
+template <int Indent>
+bool PrintSkills(std::span<const SkillLabel> labels, const ThiefSkills& skills,
+                 LineWriter& printer) {
+  return printer.compose<kMostSkillLinesBytes>(
+      [&](LineCursor& out) { WriteSkillLines<Indent>(labels, skills, out, '%'); });
 }
 
 void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
   const ClassTail& tail = character.tail;
   switch (character.characterClass) {
     case CharacterClass::Cleric:
-      WriteValueLine(kSpellsPerDayLabel, tail.spellsPerDay, 0, printer);
+      PrintValueLine<kSpellsPerDayLabel>(tail.spellsPerDay, printer);
       return;
     case CharacterClass::Druid:
-      if (WriteValueLine(kSpellsPerDayLabel, tail.spellsPerDay, 0, printer)) {
+      if (PrintValueLine<kSpellsPerDayLabel>(tail.spellsPerDay, printer)) {
         WriteLines({&kDruidSaveLine, 1}, printer);
       }
       return;
@@ -156,7 +152,7 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
       return;
     case CharacterClass::Thief:
       if (WriteLines({&kThievingHeading, 1}, printer)) {
-        WriteSkillLines(kThiefSkillLabels, kThiefSkillIndent, tail.thiefSkills, printer, '%');
+        PrintSkills<kThiefSkillIndent>(kThiefSkillLabels, tail.thiefSkills, printer);
       }
       return;
     case CharacterClass::Assassin:
@@ -164,7 +160,7 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
       return;
     case CharacterClass::Monk:
       if (WriteLines(kMonkLines, printer)) {
-        WriteSkillLines(kMonkSkillLabels, kMonkSkillIndent, tail.thiefSkills, printer, '%');
+        PrintSkills<kMonkSkillIndent>(kMonkSkillLabels, tail.thiefSkills, printer);
       }
       return;
   }
@@ -173,9 +169,7 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
 }  // namespace
 
 void PrintCharacterSheet(CharacterRecord character, TextChannel& printer) {
-  const std::string_view className = classDisplayName(character.characterClass);
-  const std::string_view adjective = raceAdjective(character.race);
   LineWriter out(printer);
-  if (!PrintCommonBlock(character, adjective, className, out)) return;
+  if (!PrintCommonBlock(character, out)) return;
   PrintClassSection(character, out);
 }

@@ -61,88 +61,77 @@ constexpr SavingThrowLayout kSavingThrowLayout = {
     .footMark = " ' ",
     .inchMark = " \"",
 };
-static_assert(kSavingThrowLayout.itemColumn <= kDeepestSavingThrowColumn);
 
-// Lines 1 to 14. The labels of lines 2 to 13 are 17 columns wide, so each first value starts
-// in column 18; the ability scores take two columns, which lines up the second column too.
-void WriteCommonBlock(const CharacterRecord& record, LineWriter& screen) {
-  screen.text("Thank you for waiting.  Your character is finished :").endLine();
+constexpr CommonBlockLayout kCommonBlockLayout = {
+    .thac0Label = "       THAC0 :        ",
+    .damageBonusLabel = "       Damage Bonus : +",
+    .acBonusLabel = "       AC Bonus :     ",
+    .hpBonusLabel = "       hp bonus :     ",
+    .savingThrows = kSavingThrowLayout,
+};
 
-  // The race adjective ends in a blank, so the class name follows it directly.
-  screen.text("Name :           ")
-      .text(record.name)
-      .text(", the ")
-      .text(record.sex)
-      .character(' ')
-      .text(raceAdjective(record.race))
-      .text(classDisplayName(record.characterClass))
-      .endLine();
+constexpr std::string_view kFinishedLine = "Thank you for waiting.  Your character is finished :";
 
-  WriteScore("Strength :       ", record.strength, screen);
-  // The tail holds exceptional strength only for a warrior with Strength 18.
-  if (record.strength == 18 && IsWarrior(record.characterClass)) {
-    screen.character('/').number(record.tail.exceptionalStrength, 2);
-  }
-  screen.endLine();
-
-  WriteScore("Intelligence :   ", record.intelligence, screen);
-  WriteValueLine("       THAC0 :        ", record.thac0, 0, screen);
-
-  // The plus sign belongs to the label and stands whatever the bonus.
-  WriteScore("Wisdom :         ", record.wisdom, screen);
-  WriteValueLine("       Damage Bonus : +", record.damageBonus, 0, screen);
-
-  WriteScore("Dexterity :      ", record.dexterity, screen);
-  WriteValueLine("       AC Bonus :     ", record.acBonus, 0, screen);
-
-  WriteScore("Constitution :   ", record.constitution, screen);
-  WriteValueLine("       hp bonus :     ", record.hpBonus, 0, screen);
-
-  WriteSavingThrowLines(record, kSavingThrowLayout, screen);
-  screen.text("Special Abilities : ").endLine();
+// Lines 1 to 14: the line that says the character is ready, then the common block.
+void WriteCommonLines(const CharacterRecord& record, LineWriter& screen) {
+  screen.compose<kFinishedLine.size() + kLineEndReach + kMostCommonBlockBytes<kCommonBlockLayout>>(
+      [&](LineCursor& out) {
+        out.text(kFinishedLine).endLine();
+        WriteCommonBlock<kCommonBlockLayout>(record, out);
+      });
 }
 
 // The spellbook's heading, then Read Magic and the entries, each followed by ", ": Read Magic
-// and entry 1 share the first line, then two entries a line.
-void WriteSpellbook(const SpellPointsAndBook& book, TextChannel& screen) {
-  LineWriter out(screen);
-  out.text("   Spellbook :").endLine();
-  out.text("       Read Magic, ");
-  for (int i = 0; i < kSpellbookSize; ++i) {
-    out.text(book.spellbook[i]).text(", ");
-    if (i % 2 == 0) {
-      out.endLine();
-      out.text("       ");
+// and entry 1 share the first line, then two entries a line; then the spell points.
+constexpr std::string_view kSpellbookHeading = "   Spellbook :";
+constexpr std::string_view kSpellIndent = "       ";
+constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
+constexpr std::size_t kMostSpellbookBytes =
+    kSpellbookHeading.size() + kLineEndReach + kSpellIndent.size() + 12 +
+    kSpellbookSize * (LineCursor::kStoredTextReach<SpellText::kMaxLength> + 2) +
+    (kSpellbookSize / 2 + 1) * (kLineEndReach + kSpellIndent.size()) + kLineEndReach +
+    MostValueLineBytes(kSpellPointsLabel);
+
+void WriteSpellbook(const SpellPointsAndBook& book, LineWriter& screen) {
+  screen.compose<kMostSpellbookBytes>([&](LineCursor& out) {
+    out.text(kSpellbookHeading).endLine();
+    out.text(kSpellIndent).text("Read Magic, ");
+    for (int i = 0; i < kSpellbookSize; ++i) {
+      out.text(book.spellbook[i]).text(", ");
+      if (i % 2 == 0) out.endLine().text(kSpellIndent);
     }
-  }
-  out.endLine();
-  WriteValueLine("   Spell Points : ", book.spellPoints, 0, out);
+    out.endLine();
+    WriteValueLine(kSpellPointsLabel, book.spellPoints, 0, out);
+  });
 }
 
 // The Monk's skill lines stand one blank deeper than the Thief's.
 constexpr int kThiefSkillIndent = 5;
 constexpr int kMonkSkillIndent = 6;
 
-void WriteSkills(std::span<const SkillLabel> labels, int indent, const ThiefSkills& skills,
-                 TextChannel& screen) {
-  LineWriter out(screen);
-  WriteSkillLines(labels, indent, skills, out);
+template <int Indent>
+void WriteSkills(std::span<const SkillLabel> labels, const ThiefSkills& skills,
+                 LineWriter& screen) {
+  screen.compose<kMostSkillLinesBytes>(
+      [&](LineCursor& out) { WriteSkillLines<Indent>(labels, skills, out); });
 }
 
-void WriteSpellsPerDay(const CharacterRecord& record, TextChannel& screen) {
-  LineWriter out(screen);
-  WriteValueLine("  Spells per day :", record.tail.spellsPerDay, 0, out);
+constexpr std::string_view kSpellsPerDayLabel = "  Spells per day :";
+
+void WriteSpellsPerDay(const CharacterRecord& record, LineWriter& screen) {
+  screen.compose<MostValueLineBytes(kSpellsPerDayLabel)>([&](LineCursor& out) {
+    WriteValueLine(kSpellsPerDayLabel, record.tail.spellsPerDay, 0, out);
+  });
 }
 
 // The fixed lines of a class block, before or without the lines of its values, in one copy.
 template <const auto& Lines>
-void WriteFixedLines(TextChannel& screen) {
-  LineWriter out(screen);
-  out.lines(kJoinedLines<Lines>.view());
+void WriteFixedLines(LineWriter& screen) {
+  screen.lines(kJoinedLines<Lines>.view());
 }
 
 // Reads only the tail variant of the record's class.
-void WriteClassBlock(const CharacterRecord& record, TextChannel& screen) {
+void WriteClassBlock(const CharacterRecord& record, LineWriter& screen) {
   switch (record.characterClass) {
     case CharacterClass::Cleric:
       WriteSpellsPerDay(record, screen);
@@ -170,14 +159,14 @@ void WriteClassBlock(const CharacterRecord& record, TextChannel& screen) {
       WriteSpellbook(record.tail.spells, screen);
       break;
     case CharacterClass::Thief:
-      WriteSkills(kThiefSkillLabels, kThiefSkillIndent, record.tail.thiefSkills, screen);
+      WriteSkills<kThiefSkillIndent>(kThiefSkillLabels, record.tail.thiefSkills, screen);
       break;
     case CharacterClass::Assassin:
       WriteFixedLines<kAssassinLines>(screen);
       break;
     case CharacterClass::Monk:
       WriteFixedLines<kMonkLines>(screen);
-      WriteSkills(kMonkSkillLabels, kMonkSkillIndent, record.tail.thiefSkills, screen);
+      WriteSkills<kMonkSkillIndent>(kMonkSkillLabels, record.tail.thiefSkills, screen);
       break;
   }
 }
@@ -186,10 +175,7 @@ void WriteClassBlock(const CharacterRecord& record, TextChannel& screen) {
 
 void ShowCharacterSheet(const CharacterRecord& record, Console& console) {
   console.clearScreen();
-  TextChannel& screen = console.screen();
-  {
-    LineWriter out(screen);
-    WriteCommonBlock(record, out);
-  }
-  WriteClassBlock(record, screen);
+  LineWriter out(console.screen());
+  WriteCommonLines(record, out);
+  WriteClassBlock(record, out);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The kinds of line both sheets are made of: fixed lines, "label, value, line end", and the
-// thieving percentages under their labels, written through a LineWriter. What ends a line
-// returns false once the channel refuses. Inline, so that a literal label is gathered as a copy
-// of known length.
+// The kinds of line both sheets are made of: fixed lines, "label, value, line end", the common
+// block with the saving throws, and the thieving percentages under their labels, composed
+// through a LineCursor into room that LineWriter::compose gives, with the most bytes each
+// takes. Inline, so that a literal label is gathered as a copy of known length.
 
 #include <algorithm>
 #include <array>
@@ -74,7 +74,7 @@ inline constexpr std::size_t kDeepestSavingThrowColumn = 28;
 
 // A text behind kDeepestSavingThrowColumn blanks and padded with blanks to Width, made at
 // compile time: the blanks a line needs before it and the text are then one copy, of one
-// length whatever the blanks (LineWriter::textInBlock), for which the storage runs on.
+// length whatever the blanks (LineCursor::textInBlock), for which the storage runs on.
 template <std::size_t Width>
 struct BlankLedText {
   static constexpr std::size_t kBlock = kDeepestSavingThrowColumn + Width;
@@ -85,8 +85,8 @@ struct BlankLedText {
     const std::size_t blanks = at < to ? to - at : 0;
     return {bytes.data() + kDeepestSavingThrowColumn - blanks, blanks + Width};
   }
-  [[gnu::always_inline]] void write(std::size_t at, std::size_t to, LineWriter& out) const {
-    out.textInBlock<kBlock>(from(at, to));
+  [[gnu::always_inline]] void write(std::size_t to, LineCursor& out) const {
+    out.textInBlock<kBlock>(from(out.column(), to));
   }
 };
 
@@ -137,33 +137,10 @@ inline constexpr SavingThrowItem kSavingThrowItems[] = {
     Item(kSavingThrowLabels[4], &SavingThrows::spell),
 };
 
-// The columns that value takes in width columns, as LineWriter::number writes it.
-constexpr std::size_t FieldColumns(long value, int width) {
-  std::size_t digits = value < 0 ? 2 : 1;
-  for (long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++digits;
-  return std::max(digits, static_cast<std::size_t>(width));
-}
-
-// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then the
-// heading, staying on the line.
-[[gnu::always_inline]] inline void WriteSavingThrowsHeading(std::size_t at, std::size_t to,
-                                                            LineWriter& out) {
-  kLedSavingThrowsHeading.write(at, to, out);
-}
-
-// From column at of a line: blanks to column to (at most kDeepestSavingThrowColumn), then item
-// item (0 to 4) of saves, staying on the line.
-[[gnu::always_inline]] inline void WriteSavingThrow(std::size_t at, std::size_t to, int item,
-                                                    const SavingThrows& saves, LineWriter& out) {
-  const SavingThrowItem& shown = kSavingThrowItems[item];
-  shown.label.write(at, to, out);
-  out.number(saves.*shown.value, kSavingThrowColumns);
-}
-
 // ---- Lines ----
 
 // The lines of a constant list joined at compile time, each followed by the line end, for
-// LineWriter::lines: a class's fixed lines on the screen are then one copy.
+// LineWriter::lines: a class's fixed lines are then one copy.
 template <std::size_t Size>
 struct JoinedLines {
   std::array<char, Size> bytes;
@@ -189,38 +166,43 @@ constexpr auto JoinLines() {
 template <const auto& Lines>
 inline constexpr auto kJoinedLines = JoinLines<Lines>();
 
-// Each text of lines as one line.
-[[gnu::always_inline]] inline bool WriteLines(std::span<const std::string_view> lines,
-                                              LineWriter& out) {
-  for (std::string_view line : lines) {
-    if (!out.text(line).endLine()) return false;
-  }
-  return true;
-}
+// What the pieces below store at most (their reach, LineCursor).
+inline constexpr std::size_t kNumberReach = LineCursor::kNumberReach;
+inline constexpr std::size_t kLineEndReach = LineCursor::kLineEndReach;
 
 // label, then value right-aligned in width columns (0: as is), then the mark after it if any
 // ('#' for pounds, '%'), then the line end.
-[[gnu::always_inline]] inline bool WriteValueLine(std::string_view label, long value, int width,
-                                                  LineWriter& out, char mark = '\0') {
+[[gnu::always_inline]] inline void WriteValueLine(std::string_view label, int value, int width,
+                                                  LineCursor& out, char mark = '\0') {
   out.text(label).number(value, width);
   if (mark != '\0') out.character(mark);
-  return out.endLine();
+  out.endLine();
 }
+constexpr std::size_t MostValueLineBytes(std::string_view label) {
+  return label.size() + kNumberReach + 1 + kLineEndReach;
+}
+
+// From where a line stands: blanks to column to (at most kDeepestSavingThrowColumn), then
+// item `item` (0 to 4) of saves, staying on the line.
+[[gnu::always_inline]] inline void WriteSavingThrow(std::size_t to, int item,
+                                                    const SavingThrows& saves, LineCursor& out) {
+  const SavingThrowItem& shown = kSavingThrowItems[item];
+  shown.label.write(to, out);
+  out.number(saves.*shown.value, kSavingThrowColumns);
+}
+inline constexpr std::size_t kSavingThrowReach =
+    decltype(SavingThrowItem::label)::kBlock + kNumberReach;
 
 // label, value in width columns and the mark if any, then from column `to` item `item` of
 // saves, then the line end.
-[[gnu::always_inline]] inline bool WriteValueAndSavingThrow(std::string_view label, long value,
+[[gnu::always_inline]] inline void WriteValueAndSavingThrow(std::string_view label, int value,
                                                             int width, char mark, std::size_t to,
                                                             int item, const SavingThrows& saves,
-                                                            LineWriter& out) {
+                                                            LineCursor& out) {
   out.text(label).number(value, width);
-  std::size_t at = label.size() + FieldColumns(value, width);
-  if (mark != '\0') {
-    out.character(mark);
-    ++at;
-  }
-  WriteSavingThrow(at, to, item, saves, out);
-  return out.endLine();
+  if (mark != '\0') out.character(mark);
+  WriteSavingThrow(to, item, saves, out);
+  out.endLine();
 }
 
 // Every ability score takes two columns on both sheets, so the second labels line up; so does
@@ -229,9 +211,13 @@ inline constexpr int kScoreColumns = 2;
 inline constexpr int kArmourClassColumns = 2;
 inline constexpr int kWeightColumns = 3;
 
+// Every label at the start of a line of the common block is this wide, so that each first
+// value starts in the next column.
+inline constexpr std::size_t kFirstLabelWidth = 17;
+
 // label and an ability score in its two columns, staying on the line: the Strength line and
 // the first half of the ability lines that carry a second value.
-[[gnu::always_inline]] inline void WriteScore(std::string_view label, long score, LineWriter& out) {
+[[gnu::always_inline]] inline void WriteScore(std::string_view label, int score, LineCursor& out) {
   out.text(label).number(score, kScoreColumns);
 }
 
@@ -247,48 +233,116 @@ struct SavingThrowLayout {
 };
 
 // The lines from Charisma to Weight with the saving throws: the heading on the Charisma line,
-// under "THAC0 :", then one item a line. False once the channel refuses a line.
-inline bool WriteSavingThrowLines(const CharacterRecord& record, const SavingThrowLayout& layout,
-                                  LineWriter& out) {
+// under "THAC0 :", then one item a line.
+template <const SavingThrowLayout& Layout>
+[[gnu::always_inline]] inline void WriteSavingThrowLines(const CharacterRecord& record,
+                                                         LineCursor& out) {
+  static_assert(Layout.headingColumn <= kDeepestSavingThrowColumn &&
+                Layout.itemColumn <= kDeepestSavingThrowColumn);
   const SavingThrows& saves = record.savingThrows;
-  constexpr std::string_view kCharismaLabel = "Charisma :       ";
-  WriteScore(kCharismaLabel, record.charisma, out);
-  WriteSavingThrowsHeading(kCharismaLabel.size() + FieldColumns(record.charisma, kScoreColumns),
-                           layout.headingColumn, out);
-  const std::size_t to = layout.itemColumn;
-  if (!out.endLine() ||
-      !WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0', to, 0,
-                                saves, out) ||
-      !WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, layout.hitPointColumns, '\0',
-                                to, 1, saves, out) ||
-      !WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, kArmourClassColumns, '\0',
-                                to, 2, saves, out)) {
-    return false;
-  }
-
-  constexpr std::string_view kHeightLabel = "Height :         ";
-  out.text(kHeightLabel)
-      .number(record.heightFeet, layout.feetColumns)
-      .text(layout.footMark)
+  constexpr std::size_t kTo = Layout.itemColumn;
+  WriteScore("Charisma :       ", record.charisma, out);
+  kLedSavingThrowsHeading.write(Layout.headingColumn, out);
+  out.endLine();
+  WriteValueAndSavingThrow("Comeliness :     ", record.comeliness, kScoreColumns, '\0', kTo, 0,
+                           saves, out);
+  WriteValueAndSavingThrow("Hit Points :     ", record.hitPoints, Layout.hitPointColumns, '\0', kTo,
+                           1, saves, out);
+  WriteValueAndSavingThrow("AC w/out Armor : ", record.armorClass, kArmourClassColumns, '\0', kTo,
+                           2, saves, out);
+  out.text("Height :         ")
+      .number(record.heightFeet, Layout.feetColumns)
+      .text(Layout.footMark)
       .number(record.heightInches, kScoreColumns)
-      .text(layout.inchMark);
-  WriteSavingThrow(kHeightLabel.size() + FieldColumns(record.heightFeet, layout.feetColumns) +
-                       layout.footMark.size() + FieldColumns(record.heightInches, kScoreColumns) +
-                       layout.inchMark.size(),
-                   to, 3, saves, out);
-  return out.endLine() && WriteValueAndSavingThrow("Weight :         ", record.weight,
-                                                   kWeightColumns, '#', to, 4, saves, out);
+      .text(Layout.inchMark);
+  WriteSavingThrow(kTo, 3, saves, out);
+  out.endLine();
+  WriteValueAndSavingThrow("Weight :         ", record.weight, kWeightColumns, '#', kTo, 4, saves,
+                           out);
 }
+template <const SavingThrowLayout& Layout>
+inline constexpr std::size_t kMostSavingThrowLinesBytes =
+    (kFirstLabelWidth + kNumberReach + decltype(kLedSavingThrowsHeading)::kBlock + kLineEndReach) +
+    4 * (kFirstLabelWidth + kNumberReach + 1 + kSavingThrowReach + kLineEndReach) +
+    (kFirstLabelWidth + 2 * kNumberReach + Layout.footMark.size() + Layout.inchMark.size() +
+     kSavingThrowReach + kLineEndReach);
 
-// One line a label: indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
-// the mark if any.
-[[gnu::always_inline]] inline bool WriteSkillLines(std::span<const SkillLabel> labels, int indent,
-                                                   const ThiefSkills& skills, LineWriter& out,
-                                                   char mark = '\0') {
-  for (const SkillLabel& label : labels) {
-    if (!WriteValueLine(Indented(label, indent), skills.*label.percentage, 0, out, mark)) {
-      return false;
-    }
+// How a sheet sets its common block: the labels of the second values of the ability lines,
+// and the saving throws.
+struct CommonBlockLayout {
+  std::string_view thac0Label;
+  std::string_view damageBonusLabel;  // its plus sign stands whatever the bonus
+  std::string_view acBonusLabel;
+  std::string_view hpBonusLabel;
+  const SavingThrowLayout& savingThrows;
+};
+
+// The common block from the name line to "Special Abilities : ". The labels of its lines are
+// kFirstLabelWidth wide, so each first value starts in the column after; the ability scores
+// take two columns, which lines up the second column too.
+template <const CommonBlockLayout& Layout>
+[[gnu::always_inline]] inline void WriteCommonBlock(const CharacterRecord& record,
+                                                    LineCursor& out) {
+  // The race adjective ends in a blank, so the class name follows it directly.
+  out.text("Name :           ")
+      .text(record.name)
+      .text(", the ")
+      .text(record.sex)
+      .character(' ')
+      .text(raceAdjectiveText(record.race))
+      .text(classNameText(record.characterClass))
+      .endLine();
+
+  WriteScore("Strength :       ", record.strength, out);
+  // The tail holds exceptional strength only for a warrior with Strength 18.
+  if (record.strength == 18 && IsWarrior(record.characterClass)) {
+    out.character('/').number(record.tail.exceptionalStrength, kScoreColumns);
+  }
+  out.endLine();
+
+  WriteScore("Intelligence :   ", record.intelligence, out);
+  WriteValueLine(Layout.thac0Label, record.thac0, 0, out);
+  WriteScore("Wisdom :         ", record.wisdom, out);
+  WriteValueLine(Layout.damageBonusLabel, record.damageBonus, 0, out);
+  WriteScore("Dexterity :      ", record.dexterity, out);
+  WriteValueLine(Layout.acBonusLabel, record.acBonus, 0, out);
+  WriteScore("Constitution :   ", record.constitution, out);
+  WriteValueLine(Layout.hpBonusLabel, record.hpBonus, 0, out);
+
+  WriteSavingThrowLines<Layout.savingThrows>(record, out);
+  out.text("Special Abilities : ").endLine();
+}
+template <const CommonBlockLayout& Layout>
+inline constexpr std::size_t kMostCommonBlockBytes =
+    (kFirstLabelWidth + LineCursor::kStoredTextReach<NameText::kMaxLength> + 6 +
+     LineCursor::kStoredTextReach<SexText::kMaxLength> + 1 +
+     LineCursor::kStoredTextReach<RaceAdjectiveText::kMaxLength> +
+     LineCursor::kStoredTextReach<ClassNameText::kMaxLength> + kLineEndReach) +
+    (kFirstLabelWidth + kNumberReach + 1 + kNumberReach + kLineEndReach) +
+    4 * (kFirstLabelWidth + kNumberReach) + MostValueLineBytes(Layout.thac0Label) +
+    MostValueLineBytes(Layout.damageBonusLabel) + MostValueLineBytes(Layout.acBonusLabel) +
+    MostValueLineBytes(Layout.hpBonusLabel) + kMostSavingThrowLinesBytes<Layout.savingThrows> +
+    20 + kLineEndReach;
+
+// Fixed lines, one line each, through the writer's own checks. False once the channel refuses
+// a line.
+inline bool WriteLines(std::span<const std::string_view> lines, LineWriter& out) {
+  for (std::string_view line : lines) {
+    if (!out.text(line).endLine()) return false;
   }
   return true;
 }
+
+// One line a label: Indent blanks (0 to kDeepestSkillIndent), the label, the percentage as is,
+// the mark if any.
+template <int Indent>
+[[gnu::always_inline]] inline void WriteSkillLines(std::span<const SkillLabel> labels,
+                                                   const ThiefSkills& skills, LineCursor& out,
+                                                   char mark = '\0') {
+  static_assert(Indent >= 0 && Indent <= kDeepestSkillIndent);
+  for (const SkillLabel& label : labels) {
+    WriteValueLine(Indented(label, Indent), skills.*label.percentage, 0, out, mark);
+  }
+}
+inline constexpr std::size_t kMostSkillLinesBytes =
+    std::size(kThiefSkillLabels) * (kSkillLabelWidth + kNumberReach + 1 + kLineEndReach);

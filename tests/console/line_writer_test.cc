@@ -231,3 +231,94 @@ TEST(LineWriter, BytesASinkThrewAwayAreNotFlushedAgain) {
   channel.flush();
   EXPECT_EQ(sink.all(), "after");
 }
+
+namespace {
+
+// A block of whole lines with a number of each kind the cursor writes.
+void ComposeSample(LineCursor& out) {
+  out.text("Hit Points :     ").number(7, 3).endLine();
+  out.text("Name :           ").text(BoundedText<20>("Bob")).character(',').endLine();
+  out.text("Weight :         ").number(1020, 3).character('#').endLine();
+}
+constexpr std::string_view kSample =
+    "Hit Points :       7\r\nName :           Bob,\r\nWeight :         1020#\r\n";
+constexpr std::size_t kSampleMost = 3 * (17 + LineCursor::kStoredTextReach<20> + 1 + 2);
+
+}  // namespace
+
+TEST(LineCursor, NumbersInTheirFieldsOfEveryKind) {
+  // The word table's values and those beyond it, with the fields the sheets use.
+  struct Case {
+    int value;
+    int width;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {7, 0, "7"},           {7, 2, " 7"},        {-3, 2, "-3"},         {104, 3, "104"},
+      {999, 3, "999"},       {-99, 3, "-99"},     {1000, 3, "1000"},     {-100, 2, "-100"},
+      {1020, 8, "    1020"}, {32767, 0, "32767"}, {-32768, 3, "-32768"}, {0, 8, "       0"},
+      {0, 2, " 0"},          {99, 2, "99"},       {-9, 2, "-9"},         {100, 2, "100"},
+      {-10, 2, "-10"},       {10, 2, "10"},
+  };
+  for (const Case& c : cases) {
+    char line[32];
+    std::fill(std::begin(line), std::end(line), '\x5a');
+    LineCursor out(line);
+    out.number(c.value, c.width);
+    EXPECT_EQ(std::string_view(line, static_cast<std::size_t>(out.end() - line)), c.text)
+        << c.value << " in " << c.width;
+    EXPECT_EQ(out.column(), c.text.size());
+    EXPECT_TRUE(std::all_of(line + LineCursor::kNumberReach, std::end(line), [](char b) {
+      return b == '\x5a';
+    })) << "stored past its reach";
+  }
+}
+
+TEST(LineWriter, AComposedBlockIsTheBytesOfItsLinesInTheScreensOneWrite) {
+  CountingSink sink;
+  GuardedChannel guarded(sink, TextChannel::Flush::kWhenAsked);
+  guarded.channel.writeText("before ");
+  {
+    LineWriter out(guarded.channel);
+    EXPECT_TRUE(out.compose<kSampleMost>(ComposeSample));
+    out.text("after");
+  }
+  EXPECT_FALSE(guarded.channel.atLineStart());
+  guarded.channel.flush();
+  ASSERT_EQ(sink.writes.size(), 1u);
+  EXPECT_EQ(sink.writes[0], "before " + std::string(kSample) + "after");
+}
+
+TEST(LineWriter, AScreenWithoutRoomForABlockIsFlushedFirstAndTheBlockIsNotSplit) {
+  CountingSink sink;
+  GuardedChannel guarded(sink, TextChannel::Flush::kWhenAsked);
+  const std::string gathered(4096 - kSampleMost + 1, 'x');
+  guarded.channel.writeText(gathered);
+  {
+    LineWriter out(guarded.channel);
+    EXPECT_TRUE(out.compose<kSampleMost>(ComposeSample));
+  }
+  EXPECT_TRUE(guarded.guardKept());
+  EXPECT_EQ(sink.writes, std::vector<std::string>{gathered}) << "flushed before the block";
+  EXPECT_EQ(guarded.channel.gathered(), kSample);
+}
+
+TEST(LineWriter, APrinterTakesABlockALineAWriteAndStopsAtTheFirstLineRefused) {
+  CountingSink sink;
+  TextChannel channel(sink, TextChannel::Flush::kEachLine);
+  LineWriter out(channel);
+  EXPECT_TRUE(out.compose<kSampleMost>(ComposeSample));
+  EXPECT_EQ(sink.writes,
+            (std::vector<std::string>{"Hit Points :       7\r\n", "Name :           Bob,\r\n",
+                                      "Weight :         1020#\r\n"}));
+
+  RecordingSink refusing;
+  TextChannel printer(refusing, TextChannel::Flush::kEachLine);
+  LineWriter second(printer);
+  refusing.failAfter(1);
+  EXPECT_FALSE(second.compose<kSampleMost>(ComposeSample));
+  EXPECT_EQ(refusing.bytes(), "Hit Points :       7\r\n");
+  refusing.failAfter(-1);
+  EXPECT_FALSE(second.compose<kSampleMost>(ComposeSample)) << "a failed printer takes nothing";
+  EXPECT_EQ(refusing.bytes(), "Hit Points :       7\r\n");
+}
