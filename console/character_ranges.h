@@ -12,6 +12,15 @@ struct CharacterRange {
   constexpr bool holds(char32_t c) const { return c >= first && c <= last; }
 };
 
+// Whether ranges are in order and apart, as InRanges needs them: for a static_assert.
+constexpr bool InOrderAndApart(std::span<const CharacterRange> ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (ranges[i].first > ranges[i].last) return false;
+    if (i > 0 && ranges[i].first <= ranges[i - 1].last) return false;
+  }
+  return true;
+}
+
 // Whether c lies in one of ranges, which are in order and apart: a binary search.
 constexpr bool InRanges(std::span<const CharacterRange> ranges, char32_t c) {
   std::size_t low = 0;

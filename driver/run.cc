@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <exception>
+#include <optional>
 
 #include "character/entry_dialogue.h"
 #include "character/welcome_pages.h"
@@ -81,25 +82,34 @@ void RollCharacter(CharacterRecord& record, Console& console, Random& random) {
 }
 
 int RunToExitStatus(ConsoleDevice& device, Printer& printer, Random& random, WayOut& wayOut) {
+  // What ended the run is noted where it is caught and reported once the console is gone, its
+  // last bytes flushed. (Caught once, never rethrown: each unwinding is a cost that a run with
+  // no input, which ends at its first read, feels in its start-up.)
+  std::optional<ConsoleFailure> failure;
+  bool internalError = false;
   bool midLine = false;
-  try {
-    // The console is gone, its last bytes flushed, before the report is written.
+  {
     Console console(device);
     try {
       RunDicewright(console, printer, random);
       console.flush();  // the last screen, while a failure can still set the exit status
-    } catch (...) {
+    } catch (const ConsoleFailure& caught) {
+      failure = caught;
       midLine = !console.screen().atLineStart();
-      throw;
+    } catch (const std::exception&) {
+      internalError = true;
+      midLine = !console.screen().atLineStart();
     }
-    return kExitSuccess;
-  } catch (const ConsoleFailure& failure) {
+  }
+  if (failure) {
     char line[200];
-    FormatConsoleFailure(failure, line, sizeof line);
+    FormatConsoleFailure(*failure, line, sizeof line);
     wayOut.report(line, midLine);
-    return wayOut.exitStatus(failure);
-  } catch (const std::exception&) {
+    return wayOut.exitStatus(*failure);
+  }
+  if (internalError) {
     wayOut.report("dicewright: internal error", midLine);
     return kExitInternalError;
   }
+  return kExitSuccess;
 }

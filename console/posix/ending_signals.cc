@@ -139,7 +139,7 @@ bool MakeWakePipe() {
 
 }  // namespace
 
-EndingSignals::EndingSignals() {
+EndingSignals::EndingSignals(Then then) : then_(then) {
   assert(!gInstalled && "signal handlers belong to the process: one EndingSignals at a time");
   gInstalled = true;
   gEndingSignal = 0;
@@ -159,12 +159,17 @@ EndingSignals::EndingSignals() {
 
 EndingSignals::~EndingSignals() {
   for (int signal = 1; signal < kSignalLimit; ++signal) {
-    if (gSaved[signal].changed) sigaction(signal, &gSaved[signal].action, nullptr);
+    if (gSaved[signal].changed && then_ == Then::kProcessGoesOn) {
+      sigaction(signal, &gSaved[signal].action, nullptr);
+    }
     gSaved[signal].changed = false;
   }
-  if (gWakeRead >= 0) close(gWakeRead);
-  if (gWakeWrite >= 0) close(gWakeWrite);
+  // (no longer the handler's before it is closed: a handler may still be there)
+  const int wakeEnds[] = {gWakeRead, gWakeWrite};
   gWakeRead = gWakeWrite = -1;
+  for (const int fd : wakeEnds) {
+    if (fd >= 0) close(fd);
+  }
   // An ending signal that came while this one lived is not pending for whatever comes after it.
   gEndingSignal = 0;
   gInstalled = false;

@@ -10,14 +10,23 @@
 
 class EndingSignals {
  public:
+  // What follows the handlers' owner: the process goes on (a test), or it ends (the program's
+  // own terminal, which lives as long as main).
+  enum class Then { kProcessGoesOn, kProcessEnds };
+
   // Catches every signal whose default action ends the process and that does not come from the
   // program's own faults; SIGPIPE is ignored (a closed pipe is a failed write) and SIGCHLD set
   // to its default, so that the printer can wait for its spooler.
-  EndingSignals();
-  // Puts back what was there before; no ending signal is pending afterwards.
+  explicit EndingSignals(Then then = Then::kProcessGoesOn);
+  // Puts back what was there before, where the process goes on; where it ends, the handlers
+  // stay until it does (putting back some fifty, one call each, would be work for nothing), and
+  // a signal that comes meanwhile ends nothing more. No ending signal is pending afterwards.
   ~EndingSignals();
   EndingSignals(const EndingSignals&) = delete;
   EndingSignals& operator=(const EndingSignals&) = delete;
+
+ private:
+  Then then_;
 };
 
 // The ending signal that has come, or 0.

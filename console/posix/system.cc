@@ -5,14 +5,11 @@
 
 #include <cstring>
 
-#include "console/posix/character_type.h"
 #include "console/posix/descriptors.h"
 #include "console/posix/ending_signals.h"
 
-System::System() : printer_(kLpt1Device, kSpoolerCommand) {
-  // Line editing counts the columns of what is typed by it.
-  UseUtf8CharacterType();
-}
+System::System()
+    : terminal_(EndingSignals::Then::kProcessEnds), printer_(kLpt1Device, kSpoolerCommand) {}
 
 TimeOfDay System::timeOfDay() const {
   timespec now{};

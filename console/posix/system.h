@@ -12,7 +12,9 @@
 
 class System final : public WayOut {
  public:
-  System();  // takes the terminal and opens the printer, in that order
+  // Takes the terminal and opens the printer, in that order. Made by main for the whole run:
+  // the process ends with it, so that its signal handlers are left to the end (EndingSignals).
+  System();
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 

@@ -165,7 +165,7 @@ PosixTerminal::StandardDescriptors::StandardDescriptors()
   (void)FillIfClosed(STDERR_FILENO);
 }
 
-PosixTerminal::PosixTerminal() {
+PosixTerminal::PosixTerminal(EndingSignals::Then then) : signals_(then) {
   smart_ = !standard_.outputClosed && isatty(STDOUT_FILENO) && TerminalUnderstandsEscapes();
   if (standard_.inputClosed || !isatty(STDIN_FILENO) ||
       tcgetattr(STDIN_FILENO, &gUserSettings) != 0) {

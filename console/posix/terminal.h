@@ -18,7 +18,8 @@ long long SuspendedNanoseconds();
 
 class PosixTerminal final : public ConsoleDevice {
  public:
-  PosixTerminal();
+  // then: what follows the terminal, for its signal handlers (EndingSignals).
+  explicit PosixTerminal(EndingSignals::Then then = EndingSignals::Then::kProcessGoesOn);
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;

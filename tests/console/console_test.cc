@@ -155,8 +155,8 @@ TEST(ConsoleReadLine, EchoErasesTheColumnsOfWhatItTakesBack) {
        "A\x7f\xcc\x81"
        "B",
        "A\b \bB"},
-      // U+FFFF and U+0378: text characters whose width the C library does not know
-      // (wcwidth -1); a terminal still gives each a column.
+      // U+FFFF and U+0378: a noncharacter and an unassigned code point, which no width is
+      // given for; a terminal still gives each a column.
       {"a character of unknown width: one column", "A\xef\xbf\xbf\x7f", "A\xef\xbf\xbf\b \b"},
       {"Ctrl-U over characters of unknown width", "A\xef\xbf\xbf\xcd\xb8\x15",
        "A\xef\xbf\xbf\xcd\xb8\b\b\b   \b\b\b"},

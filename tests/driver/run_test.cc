@@ -246,6 +246,12 @@ class ThrowingPrinter final : public Printer {
   std::string_view print(const SheetWriter&) override { throw std::runtime_error("unexpected"); }
 };
 
+// A generator that fails in a way the program does not expect, at its first draw.
+class FailingRandom final : public Random {
+ public:
+  int RandomBelow(int) override { throw std::runtime_error("unexpected"); }
+};
+
 // For runs that never print.
 class UnusedPrinter final : public Printer {
  public:
@@ -266,6 +272,7 @@ TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
     int status;
     const char* report;           // nullptr: none
     std::optional<bool> midLine;  // how the screen was left, where the case settles it
+    bool failingRandom = false;
   };
   const Case cases[] = {
       {"the user ends the run", Keys({kWelcomeKeys, kHumanFighter, "y\n", "n\n", "n\n"}), false,
@@ -276,6 +283,9 @@ TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
        "dicewright: console failure 4: writing the screen failed (Broken pipe)", std::nullopt},
       {"an unexpected exception", Keys({kWelcomeKeys, kHumanFighter, "y\n", "y\n"}), true, false,
        kExitInternalError, "dicewright: internal error", false},
+      // (the roll's first draw fails, with the line before the sheet still gathered)
+      {"an unexpected exception with the screen not flushed", Keys({kWelcomeKeys, kHumanFighter}),
+       false, false, kExitInternalError, "dicewright: internal error", false, true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -285,7 +295,9 @@ TEST(RunToExitStatus, ReportsWhatEndedTheRunOnceWithTheWayOutsStatus) {
     FakePrinter paper;
     ThrowingPrinter throwing;
     Printer& printer = row.throwingPrinter ? static_cast<Printer&>(throwing) : paper;
-    LinearCongruentialRandom random(20261222);
+    LinearCongruentialRandom seeded(20261222);
+    FailingRandom failing;
+    Random& random = row.failingRandom ? static_cast<Random&>(failing) : seeded;
     RecordingWayOut wayOut(device);
 
     EXPECT_EQ(RunToExitStatus(device, printer, random, wayOut), row.status);

@@ -142,11 +142,6 @@ void CheckLine(std::string_view kept, std::string_view echo, bool interactive) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  StartTestProgram();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const bool interactive = (data[0] & 1) != 0;

@@ -248,11 +248,6 @@ void CheckEverySheet(std::string_view screen) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  StartTestProgram();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
   const bool interactive = (data[0] & 1) != 0;

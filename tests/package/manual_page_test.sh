@@ -45,9 +45,8 @@ fi
 # --- Each variable of ENVIRONMENT is an entry of its own: a tag line at the section's indent.
 section() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/man.txt" | sed '1d;$d'; }
 tags=$(section ENVIRONMENT | sed -n 's/^       \([^ ].*\)/\1/p' | sed 's/   .*//')
-[[ $tags == $'LC_ALL, LC_CTYPE, LANG\nTERM\nPATH\nLPDEST, PRINTER' ]] ||
-  fail "the page's ENVIRONMENT entries are not LC_ALL/LC_CTYPE/LANG, TERM, PATH and" \
-    "LPDEST/PRINTER: ${tags//$'\n'/; }"
+[[ $tags == $'TERM\nPATH\nLPDEST, PRINTER' ]] ||
+  fail "the page's ENVIRONMENT entries are not TERM, PATH and LPDEST/PRINTER: ${tags//$'\n'/; }"
 
 # --- EXIT STATUS names each signal that ends the run, and SIGPIPE as ignored.
 status=$(section 'EXIT STATUS' | tr -s ' \n' '  ' | sed 's/‐ //g')

@@ -17,18 +17,6 @@
 #include "console/way_out.h"
 #include "driver/run.h"
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#include "console/posix/character_type.h"
-#endif
-
-void StartTestProgram() {
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-  // The program takes a UTF-8 character type at start-up, and line editing counts columns by
-  // it. (Windows and the browser count without a locale.)
-  UseUtf8CharacterType();
-#endif
-}
-
 FakeConsoleDevice::FakeConsoleDevice(bool interactive, bool smart)
     : interactive_(interactive), smart_(smart) {
   // Large enough that recording a run does not reallocate while the program runs.

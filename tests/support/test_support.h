@@ -15,10 +15,6 @@
 #include "console/screen_sequences.h"
 #include "console/text_channel.h"
 
-// What every test program does before its first test, as the program does at start-up: called
-// by the tests' main (test_main.cc) and the fuzzers' initialisation.
-void StartTestProgram();
-
 // Texts that the cluster and column rules of line editing must get right.
 namespace sample_text {
 inline const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one emoji where it is joined

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Line editing in a real terminal: the program runs in a detached tmux window of its own
 # (a server on a socket of this test only, removed at the end), keys beyond ASCII are typed, and the screen as
-# tmux draws it must show exactly the text the program kept. Run without any locale, so the
-# program must take C.UTF-8 itself.
+# tmux draws it must show exactly the text the program kept. Run without any locale: the
+# program counts columns by its own table.
 #
 # Usage: tmux_editing_test.sh BINARY
 # Exits 77, which CTest counts as skipped, where tmux is missing.

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/posix/character_type.h"
 #include "console/printer.h"
 #include "console/random.h"
 #include "console/way_out.h"
@@ -69,7 +68,6 @@ int main(int argc, char** argv) {
   std::FILE* printed = std::fopen(argv[5], "wb");
   if (printed == nullptr) return 66;
 
-  UseUtf8CharacterType();
   ReplayDevice device(std::move(keys));
   FilePrinter printer(printed);
   LinearCongruentialRandom random;

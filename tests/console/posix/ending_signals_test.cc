@@ -84,6 +84,29 @@ TEST(EndingSignals, TeardownGivesBackEveryDispositionAndLeavesNoStopPending) {
   EXPECT_EQ(PendingEndingSignal(), SIGQUIT);
 }
 
+TEST(EndingSignals, WhereTheProcessEndsTheHandlersStayAndALateSignalEndsNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // What went wrong, one bit each, as the child's exit status.
+    SetDisposition(SIGTERM, SIG_DFL);
+    SetDisposition(SIGHUP, SIG_IGN);
+    { const EndingSignals endingSignals(EndingSignals::Then::kProcessEnds); }
+    int wrong = 0;
+    if (Disposition(SIGTERM).sa_handler == SIG_DFL) wrong |= 1;  // put back after all
+    if (Disposition(SIGHUP).sa_handler != SIG_IGN) wrong |= 2;   // ignored at the start
+    if (EndingSignalWakeDescriptor() != -1) wrong |= 4;
+    if (PendingEndingSignal() != 0) wrong |= 8;
+    raise(SIGTERM);  // the handler that stayed takes it; the process goes on to its own end
+    _exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: SIGTERM given back, 2: SIGHUP not ignored, "
+                                       "4: the wake pipe kept, 8: a signal pending";
+}
+
 TEST(EndingSignals, ABrokenPipeGuardTakesTheSignalItsWriteRaisedAndGivesTheMaskBack) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
