@@ -1,14 +1,14 @@
 #pragma once
 // Writes a run of lines into a channel, the way the sheets write. It writes exactly the bytes
 // the channel's own writes would, and flushes where they would (at every line end of a channel
-// that flushes each line, and when the buffer is full; a composed block may flush what was
-// gathered before it instead, see compose()), but it writes straight into the channel's buffer
-// through a place of its own. The channel's writes keep their place in the channel, where
-// every byte stored might be the place itself, so each write stores it and the next reloads
-// it; a writer that lives on the stack and never lets its address out can keep its place in
-// registers. Every piece is inline, so that the length of a literal is known where it is
-// copied. A sheet's blocks of lines are composed whole (compose, LineCursor): some seventy
-// pieces a roll, with one look for room a block instead of one a piece.
+// that flushes each line, and when the buffer is full: for a composed block, before the line
+// that no longer fits), but it writes straight into the channel's buffer through a place of
+// its own. The channel's writes keep their place in the channel, where every byte stored might
+// be the place itself, so each write stores it and the next reloads it; a writer that lives on
+// the stack and never lets its address out can keep its place in registers. Every piece is
+// inline, so that the length of a literal is known where it is copied. A sheet's blocks of
+// lines are composed whole (compose, LineCursor): some seventy pieces a roll, with one look
+// for room a block instead of one a piece.
 //
 // The writer's bytes count as gathered at a flush and when it goes; while one lives, nothing
 // else may write to its channel or look at what it gathered.
@@ -198,14 +198,13 @@ class LineWriter {
   }
 
   // A block of whole lines of at most Most bytes (its pieces' reach included), composed by
-  // compose(LineCursor&) straight into the channel's buffer. A channel that flushes only when
-  // asked is flushed first if the rest of its buffer might not hold the block. A channel that
-  // flushes each line, or one that has failed, takes the block composed aside, line by line
-  // (lines()). False once the channel has failed.
+  // compose(LineCursor&) straight into the channel's buffer where the rest of it holds Most.
+  // Elsewhere (a buffer nearly full, a channel that flushes each line, one that has failed) the
+  // block is composed aside and taken a line at a time (lines()), so that the channel flushes
+  // where it would have for those lines. False once the channel has failed.
   template <std::size_t Most, class Compose>
   bool compose(Compose&& composeLines) {
     static_assert(Most <= TextChannel::kCapacity, "a block must fit an empty buffer");
-    if (!flushEachLine_ && free() < Most) makeRoom();
     const bool direct = !flushEachLine_ && free() >= Most;
     char aside[Most];
     LineCursor cursor(direct ? span_.out : aside);
@@ -262,12 +261,6 @@ class LineWriter {
   }
   [[gnu::cold, gnu::noinline]] static bool LineEndAround(TextChannel& channel) {
     return channel.endLine();
-  }
-  // Flushes what is gathered, so that a block finds the whole buffer.
-  [[gnu::cold, gnu::noinline]] void makeRoom() {
-    giveBack();
-    channel_.flush();
-    takeAgain();
   }
 
   TextChannel& channel_;

@@ -289,18 +289,21 @@ TEST(LineWriter, AComposedBlockIsTheBytesOfItsLinesInTheScreensOneWrite) {
   EXPECT_EQ(sink.writes[0], "before " + std::string(kSample) + "after");
 }
 
-TEST(LineWriter, AScreenWithoutRoomForABlockIsFlushedFirstAndTheBlockIsNotSplit) {
+TEST(LineWriter, AScreenWithoutRoomForABlockFlushesBeforeTheLineThatNoLongerFits) {
+  // Room for the first line of the block and not the second: the channel's own writes would
+  // have filled the buffer as far and flushed it there, and the block is still gathered whole.
   CountingSink sink;
   GuardedChannel guarded(sink, TextChannel::Flush::kWhenAsked);
-  const std::string gathered(4096 - kSampleMost + 1, 'x');
+  const std::string gathered(4096 - 30, 'x');
   guarded.channel.writeText(gathered);
   {
     LineWriter out(guarded.channel);
     EXPECT_TRUE(out.compose<kSampleMost>(ComposeSample));
   }
   EXPECT_TRUE(guarded.guardKept());
-  EXPECT_EQ(sink.writes, std::vector<std::string>{gathered}) << "flushed before the block";
-  EXPECT_EQ(guarded.channel.gathered(), kSample);
+  EXPECT_EQ(sink.writes, std::vector<std::string>{gathered + "Hit Points :       7\r\n"});
+  EXPECT_EQ(guarded.channel.gathered(), kSample.substr(22));
+  EXPECT_TRUE(guarded.channel.atLineStart());
 }
 
 TEST(LineWriter, APrinterTakesABlockALineAWriteAndStopsAtTheFirstLineRefused) {
