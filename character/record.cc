@@ -44,11 +44,11 @@ std::string_view classDisplayName(CharacterClass characterClass) {
 }
 
 const RaceAdjectiveText& raceAdjectiveText(Race race) {
-  return kRaceAdjectiveTexts[static_cast<int>(race)];
+  return kRaceAdjectiveTexts[static_cast<std::size_t>(race)];
 }
 
 const ClassNameText& classNameText(CharacterClass characterClass) {
-  return kClassNameTexts[static_cast<int>(characterClass)];
+  return kClassNameTexts[static_cast<std::size_t>(characterClass)];
 }
 
 bool IsWarrior(CharacterClass characterClass) {

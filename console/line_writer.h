@@ -99,7 +99,8 @@ class LineCursor {
     const auto [last, error] = std::to_chars(digits, digits + sizeof digits, value);
     (void)error;  // kNumberReach characters hold every int
     const auto length = static_cast<std::size_t>(last - digits);
-    const std::size_t blanks = static_cast<std::size_t>(width) > length ? width - length : 0;
+    const std::size_t blanks =
+        static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
     std::memset(out, ' ', blanks);
     std::memcpy(out + blanks, digits, length);
     return out + blanks + length;
