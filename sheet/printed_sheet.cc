@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "sheet/barbarian_abilities.h"
+#include "sheet/common_block.h"
 #include "sheet/sheet_lines.h"
+#include "sheet/skill_lines.h"
 
 namespace {
 

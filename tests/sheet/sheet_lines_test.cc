@@ -1,11 +1,12 @@
-#include "sheet/sheet_lines.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
+
+#include "sheet/common_block.h"
+#include "sheet/skill_lines.h"
 
 namespace {
 
