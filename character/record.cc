@@ -37,10 +37,10 @@ static_assert(KeptWhole(kClassNameTexts, kClassNames));
 
 }  // namespace
 
-std::string_view raceAdjective(Race race) { return kRaceAdjectives[static_cast<int>(race)]; }
+std::string_view raceAdjective(Race race) { return raceAdjectiveText(race).view(); }
 
 std::string_view classDisplayName(CharacterClass characterClass) {
-  return kClassNames[static_cast<int>(characterClass)];
+  return classNameText(characterClass).view();
 }
 
 const RaceAdjectiveText& raceAdjectiveText(Race race) {

@@ -169,13 +169,17 @@ struct CommonBlockLayout {
 // The common block from the name line to "Special Abilities : ". The labels of its lines are
 // kFirstLabelWidth wide, so each first value starts in the column after; the ability scores
 // take two columns, which lines up the second column too.
+inline constexpr std::string_view kNameLabel = "Name :           ";
+inline constexpr std::string_view kNameToSex = ", the ";
+inline constexpr std::string_view kSpecialAbilitiesLine = "Special Abilities : ";
+
 template <const CommonBlockLayout& Layout>
 [[gnu::always_inline]] inline void WriteCommonBlock(const CharacterRecord& record,
                                                     LineCursor& out) {
   // The race adjective ends in a blank, so the class name follows it directly.
-  out.text("Name :           ")
+  out.text(kNameLabel)
       .text(record.name)
-      .text(", the ")
+      .text(kNameToSex)
       .text(record.sex)
       .character(' ')
       .text(raceAdjectiveText(record.race))
@@ -199,11 +203,11 @@ template <const CommonBlockLayout& Layout>
   WriteValueLine(Layout.hpBonusLabel, record.hpBonus, 0, out);
 
   WriteSavingThrowLines<Layout.savingThrows>(record, out);
-  out.text("Special Abilities : ").endLine();
+  out.text(kSpecialAbilitiesLine).endLine();
 }
 template <const CommonBlockLayout& Layout>
 inline constexpr std::size_t kMostCommonBlockBytes =
-    (kFirstLabelWidth + LineCursor::kStoredTextReach<NameText::kMaxLength> + 6 +
+    (kNameLabel.size() + LineCursor::kStoredTextReach<NameText::kMaxLength> + kNameToSex.size() +
      LineCursor::kStoredTextReach<SexText::kMaxLength> + 1 +
      LineCursor::kStoredTextReach<RaceAdjectiveText::kMaxLength> +
      LineCursor::kStoredTextReach<ClassNameText::kMaxLength> + kLineEndReach) +
@@ -211,4 +215,4 @@ inline constexpr std::size_t kMostCommonBlockBytes =
     4 * (kFirstLabelWidth + kNumberReach) + MostValueLineBytes(Layout.thac0Label) +
     MostValueLineBytes(Layout.damageBonusLabel) + MostValueLineBytes(Layout.acBonusLabel) +
     MostValueLineBytes(Layout.hpBonusLabel) + kMostSavingThrowLinesBytes<Layout.savingThrows> +
-    20 + kLineEndReach;
+    kSpecialAbilitiesLine.size() + kLineEndReach;

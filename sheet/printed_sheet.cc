@@ -52,10 +52,10 @@ constexpr std::string_view kMonkLines[] = {
 };
 
 // The Druid's save is printed as well as shown, so the paper keeps it.
-constexpr std::string_view kDruidSaveLine = "  +2 Save vs. fire & lightning";
+constexpr std::string_view kDruidSaveLine[] = {"  +2 Save vs. fire & lightning"};
 
 constexpr std::string_view kSpellsPerDayLabel = "  1st level Spells per day : ";
-constexpr std::string_view kThievingHeading = "  Thieving Abilities :";
+constexpr std::string_view kThievingHeading[] = {"  Thieving Abilities :"};
 
 // The Thief's skill lines stand one blank nearer the edge than on the screen; the Monk's are
 // where the screen has them.
@@ -100,7 +100,7 @@ constexpr std::string_view kSpellIndent = "     ";
 constexpr std::string_view kSpellPointsLabel = "  Spell Points per day : ";
 
 bool PrintSpellbook(const SpellPointsAndBook& spells, LineWriter& printer) {
-  if (!WriteLines(kSpellbookHeading, printer)) return false;
+  if (!WriteFixedLines<kSpellbookHeading>(printer)) return false;
   return printer.compose<kSpellbookSize*(
       kSpellIndent.size() + LineCursor::kStoredTextReach<SpellText::kMaxLength> + kLineEndReach)>(
       [&](LineCursor& out) {
@@ -131,37 +131,37 @@ void PrintClassSection(const CharacterRecord& character, LineWriter& printer) {
       return;
     case CharacterClass::Druid:
       if (PrintValueLine<kSpellsPerDayLabel>(tail.spellsPerDay, printer)) {
-        WriteLines({&kDruidSaveLine, 1}, printer);
+        WriteFixedLines<kDruidSaveLine>(printer);
       }
       return;
     case CharacterClass::Fighter:
       return;
     case CharacterClass::Ranger:
-      WriteLines(kRangerLines, printer);
+      WriteFixedLines<kRangerLines>(printer);
       return;
     case CharacterClass::Barbarian:
-      WriteLines(kBarbarianAbilities, printer);
+      WriteFixedLines<kBarbarianAbilities>(printer);
       return;
     case CharacterClass::Paladin:
-      WriteLines(kPaladinLines, printer);
+      WriteFixedLines<kPaladinLines>(printer);
       return;
     case CharacterClass::Cavalier:
-      WriteLines(kCavalierLines, printer);
+      WriteFixedLines<kCavalierLines>(printer);
       return;
     case CharacterClass::MagicUser:
     case CharacterClass::Illusionist:
       PrintSpellbookAndPoints(tail.spells, printer);
       return;
     case CharacterClass::Thief:
-      if (WriteLines({&kThievingHeading, 1}, printer)) {
+      if (WriteFixedLines<kThievingHeading>(printer)) {
         PrintSkills<kThiefSkillIndent>(kThiefSkillLabels, tail.thiefSkills, printer);
       }
       return;
     case CharacterClass::Assassin:
-      WriteLines(kAssassinLines, printer);
+      WriteFixedLines<kAssassinLines>(printer);
       return;
     case CharacterClass::Monk:
-      if (WriteLines(kMonkLines, printer)) {
+      if (WriteFixedLines<kMonkLines>(printer)) {
         PrintSkills<kMonkSkillIndent>(kMonkSkillLabels, tail.thiefSkills, printer);
       }
       return;

@@ -87,9 +87,10 @@ void WriteCommonLines(const CharacterRecord& record, LineWriter& screen) {
 // and entry 1 share the first line, then two entries a line; then the spell points.
 constexpr std::string_view kSpellbookHeading = "   Spellbook :";
 constexpr std::string_view kSpellIndent = "       ";
+constexpr std::string_view kReadMagic = "Read Magic, ";
 constexpr std::string_view kSpellPointsLabel = "   Spell Points : ";
 constexpr std::size_t kMostSpellbookBytes =
-    kSpellbookHeading.size() + kLineEndReach + kSpellIndent.size() + 12 +
+    kSpellbookHeading.size() + kLineEndReach + kSpellIndent.size() + kReadMagic.size() +
     kSpellbookSize * (LineCursor::kStoredTextReach<SpellText::kMaxLength> + 2) +
     (kSpellbookSize / 2 + 1) * (kLineEndReach + kSpellIndent.size()) + kLineEndReach +
     MostValueLineBytes(kSpellPointsLabel);
@@ -97,7 +98,7 @@ constexpr std::size_t kMostSpellbookBytes =
 void WriteSpellbook(const SpellPointsAndBook& book, LineWriter& screen) {
   screen.compose<kMostSpellbookBytes>([&](LineCursor& out) {
     out.text(kSpellbookHeading).endLine();
-    out.text(kSpellIndent).text("Read Magic, ");
+    out.text(kSpellIndent).text(kReadMagic);
     for (int i = 0; i < kSpellbookSize; ++i) {
       out.text(book.spellbook[i]).text(", ");
       if (i % 2 == 0) out.endLine().text(kSpellIndent);
@@ -124,12 +125,6 @@ void WriteSpellsPerDay(const CharacterRecord& record, LineWriter& screen) {
   screen.compose<MostValueLineBytes(kSpellsPerDayLabel)>([&](LineCursor& out) {
     WriteValueLine(kSpellsPerDayLabel, record.tail.spellsPerDay, 0, out);
   });
-}
-
-// The fixed lines of a class block, before or without the lines of its values, in one copy.
-template <const auto& Lines>
-void WriteFixedLines(LineWriter& screen) {
-  screen.lines(kJoinedLines<Lines>.view());
 }
 
 // Reads only the tail variant of the record's class.

@@ -70,11 +70,9 @@ inline constexpr std::size_t kFirstLabelWidth = 17;
   out.text(label).number(score, kScoreColumns);
 }
 
-// Fixed lines, one line each, through the writer's own checks. False once the channel refuses
-// a line.
-inline bool WriteLines(std::span<const std::string_view> lines, LineWriter& out) {
-  for (std::string_view line : lines) {
-    if (!out.text(line).endLine()) return false;
-  }
-  return true;
+// The fixed lines of a list, joined ahead of time: one copy where the channel flushes only when
+// asked, else a line at a time. False once the channel refuses a line.
+template <const auto& Lines>
+bool WriteFixedLines(LineWriter& out) {
+  return out.lines(kJoinedLines<Lines>.view());
 }
